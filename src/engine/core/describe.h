@@ -25,6 +25,8 @@
 //   c.Event("name", &T::member)               an engine::Event<...> member: scripts call :Add(fn) and :Remove(fn)
 //   c.StaticEvent("name", &event)
 //   c.template Constructor<Args...>()         scripts call the class to make one (a shared value)
+//   c.Factory(&Fn)                            scripts call the class to make one through Fn (returns T* or a
+//                                              shared_ptr): scene objects are made in the running scene
 //   c.Enum("NAME", {{"A", 0}, {"B", 1}})      a table of numbers under the class
 //   c.NotScripted()                            the scripts do not see the class
 #include <cstdint>
@@ -114,6 +116,10 @@ public:
     }
     template <class... A>
     NullReader& Constructor() {
+        return *this;
+    }
+    template <class F>
+    NullReader& Factory(F) {
         return *this;
     }
     NullReader& Enum(const char*, std::initializer_list<EnumValue>) { return *this; }
