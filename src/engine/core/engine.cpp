@@ -95,7 +95,10 @@ void Engine::Untrack(Component* c) {
     if (p & kPhaseLateUpdate) drop(late_);
     if (p & kPhaseFixedUpdate) drop(fixed_);
     if (p & kPhaseGui) drop(gui_);
-    std::replace(starts_.begin(), starts_.end(), c, static_cast<Component*>(nullptr));
+    if (c->startQueued_) {
+        std::replace(starts_.begin(), starts_.end(), c, static_cast<Component*>(nullptr));
+        c->startQueued_ = false;
+    }
 }
 
 void Engine::QueueStart(Component* c) {
