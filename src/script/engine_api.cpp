@@ -1,0 +1,38 @@
+#include "script/engine_api.h"
+
+#include <stdexcept>
+
+#include "engine/scene/scene.h"
+#include "engine/scene/transform.h"
+
+namespace script {
+
+namespace {
+engine::Engine& Running() {
+    auto* e = engine::Engine::Current();
+    if (!e) throw std::runtime_error("no engine is running");
+    return *e;
+}
+}  // namespace
+
+void EngineApi::Destroy(const Value& obj) {
+    if (auto* o = obj.AsObject()) Running().scene().Destroy(o);
+}
+void EngineApi::DestroyImmediate(const Value& obj) {
+    if (auto* o = obj.AsObject()) Running().scene().DestroyImmediate(o);
+}
+bool EngineApi::IsAlive(const Value& obj) {
+    auto* o = obj.AsObject();
+    return o && Running().scene().IsAlive(o);
+}
+void EngineApi::DontDestroyOnLoad(const Value& obj) {
+    auto* o = obj.AsObject();
+    if (!o) return;
+    if (auto* so = o->As<engine::SceneObject>()) so->transform()->root()->sceneObject()->SetKeepOnLoad(true);
+    if (auto* c = o->As<engine::Component>()) c->transform()->root()->sceneObject()->SetKeepOnLoad(true);
+}
+void EngineApi::Quit(int code) { Running().RequestQuit(code); }
+
+engine::Time& TimeApi::Now() { return Running().time(); }
+
+}  // namespace script

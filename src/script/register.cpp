@@ -1,0 +1,20 @@
+#include "script/register.h"
+
+#include "engine/scene/transform.h"
+#include "script/binder.h"
+#include "script/engine_api.h"
+#include "script/frame_driver.h"
+
+namespace script {
+
+void RegisterScriptClasses(engine::ClassRegistry& r) {
+    Register<engine::Object>(r);
+    Register<engine::SceneObject>(r);
+    Register<engine::Component>(r);
+    Register<engine::Transform>(r);
+    Register<EngineApi>(r);
+    Register<TimeApi>(r);
+    Register<LuaLooper>(r);
+}
+
+}  // namespace script

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/class_registry.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/transform.h"
+#include "script/binder.h"
+#include "script/machine.h"
+#include "script/register.h"
+
+using namespace engine;
+using script::Machine;
+
+namespace {
+
+class Gadget : public Component {
+    VANTOR_CLASS(Gadget, Component, "Test.Gadget")
+
+public:
+    int count = 3;
+    std::string label = "g";
+    std::int64_t big = 0;
+    Event<int, const std::string&> changed;
+    Ref<Transform> target;
+
+    int Add(int a, int b) const { return a + b; }
+    std::string Add(const std::string& a, const std::string& b) const { return a + b; }
+    bool Split(int v, int& half, int& rest) const {
+        half = v / 2;
+        rest = v % 2;
+        return true;
+    }
+    int Scale(int v, int factor) const { return v * factor; }
+    std::vector<int> Evens(int n) const {
+        std::vector<int> out;
+        for (int i = 0; i < n; ++i) out.push_back(i * 2);
+        return out;
+    }
+    int Sum(const std::vector<int>& v) const {
+        int s = 0;
+        for (int x : v) s += x;
+        return s;
+    }
+    void Fire(int v) { changed(v, label); }
+    void Fail() { throw std::runtime_error("it broke"); }
+    glm::vec3 Offset(glm::vec3 p) const { return p + glm::vec3(1, 2, 3); }
+    static std::int64_t Twice(std::int64_t v) { return v * 2; }
+    static int created;
+};
+int Gadget::created = 0;
+
+template <class C>
+void Gadget::Describe(C& c) {
+    c.Field("count", &Gadget::count);
+    c.Field("label", &Gadget::label).Bind("Label");
+    c.Field("big", &Gadget::big);
+    c.Field("target", &Gadget::target);
+    c.Event("changed", &Gadget::changed);
+    c.Method("Add", static_cast<int (Gadget::*)(int, int) const>(&Gadget::Add));
+    c.Method("Add", static_cast<std::string (Gadget::*)(const std::string&, const std::string&) const>(&Gadget::Add));
+    c.Method("Split", &Gadget::Split);
+    c.Method("Scale", &Gadget::Scale, Defaults(10));
+    c.Method("Evens", &Gadget::Evens);
+    c.Method("Sum", &Gadget::Sum);
+    c.Method("Fire", &Gadget::Fire);
+    c.Method("Fail", &Gadget::Fail);
+    c.Method("Offset", &Gadget::Offset);
+    c.Static("Twice", &Gadget::Twice);
+    c.StaticField("created", &Gadget::created);
+    c.Constant("KIND", "gadget");
+    c.Enum("MODE", {{"OFF", 0}, {"ON", 1}});
+}
+
+class Blob : public Object {
+    VANTOR_CLASS(Blob, Object, "Test.Blob")
+
+public:
+    Blob() = default;
+    explicit Blob(int s) : size(s) {}
+    int size = 0;
+};
+template <class C>
+void Blob::Describe(C& c) {
+    c.template Constructor<Blob>();
+    c.template Constructor<Blob, int>();
+    c.Field("size", &Blob::size);
+}
+
+struct Binding : ::testing::Test {
+    Engine engine;
+    std::unique_ptr<Machine> m;
+    void SetUp() override {
+        engine.logger().SetEcho(false);
+        engine.logger().SetCapture(true);
+        script::RegisterScriptClasses(engine.classes());
+        script::Register<Gadget>(engine.classes());
+        script::Register<Blob>(engine.classes());
+        m = std::make_unique<Machine>(engine);
+        m->InstallClasses(engine.classes());
+    }
+    void TearDown() override {
+        engine.Shutdown();
+        m.reset();
+    }
+    // Runs a chunk that must succeed, then returns global `result` as text.
+    std::string Run(const std::string& code) {
+        EXPECT_TRUE(m->DoString(code)) << LastError();
+        auto r = m->CallFunction("tostring", std::vector<script::Value>{});
+        lua_State* L = m->state();
+        lua_getglobal(L, "result");
+        lua_getglobal(L, "tostring");
+        lua_insert(L, -2);
+        lua_call(L, 1, 1);
+        std::string out = lua_tostring(L, -1);
+        lua_pop(L, 1);
+        return out;
+    }
+    // Runs a chunk that must fail, and returns its error.
+    std::string Fail(const std::string& code) {
+        int before = engine.uncaughtCount();
+        EXPECT_FALSE(m->DoString(code));
+        EXPECT_EQ(engine.uncaughtCount(), before + 1);
+        return LastError();
+    }
+    std::string LastError() {
+        auto c = engine.logger().Captured();
+        return c.empty() ? "" : c.back().second;
+    }
+};
+
+}  // namespace
+
+TEST_F(Binding, MethodsPropertiesAndOverloads) {
+    auto* g = engine.scene().Create("thing")->AddComponent<Gadget>();
+    m->CallFunction("print");  // a function of the base library
+    lua_State* L = m->state();
+    script::PushObject(L, g);
+    lua_setglobal(L, "g");
+    EXPECT_EQ(Run("result = g:Add(2, 3) .. ',' .. g:Add('a', 'b')"), "5,ab");
+    EXPECT_EQ(Run("result = g.count + 1"), "4");
+    Run("g.count = 9; g.Label = 'hi'");
+    EXPECT_EQ(g->count, 9);
+    EXPECT_EQ(g->label, "hi");
+    EXPECT_EQ(Run("local ok, h, r = g:Split(7); result = tostring(ok) .. h .. r"), "true31");
+    EXPECT_EQ(Run("result = g:Scale(3) + g:Scale(3, 2)"), "36");
+    EXPECT_EQ(Run("local e = g:Evens(3); result = e.n .. ':' .. e[1] .. e[2] .. e[3]"), "3:024");
+    EXPECT_EQ(Run("result = g:Sum({1, 2, 3, n = 3})"), "6");
+    EXPECT_EQ(Run("local p = g:Offset({x = 1, y = 1, z = 1}); result = p.x + p.y + p.z"), "9");
+    EXPECT_EQ(Run("result = g.sceneObject.name .. g.transform.childCount"), "thing0");
+    EXPECT_EQ(Run("result = Test.Gadget.KIND .. Test.Gadget.MODE.ON"), "gadget1");
+    EXPECT_EQ(Run("Test.Gadget.created = 5; result = Test.Gadget.created"), "5");
+    EXPECT_EQ(Gadget::created, 5);
+}
+
+TEST_F(Binding, OneObjectIsOneLuaValue) {
+    auto* o = engine.scene().Create("a");
+    lua_State* L = m->state();
+    script::PushObject(L, o);
+    lua_setglobal(L, "a");
+    script::PushObject(L, o);
+    lua_setglobal(L, "b");
+    EXPECT_EQ(Run("result = rawequal(a, b) and rawequal(a.transform.sceneObject, a)"), "true");
+}
+
+TEST_F(Binding, SixtyFourBitIntegersAreExact) {
+    EXPECT_EQ(Run("result = Test.Gadget.Twice(0x3FFFFFFFFFFFFFFFLL)"), "9223372036854775806LL");
+    EXPECT_EQ(Run("result = Test.Gadget.Twice(21)"), "42LL");
+    auto* g = engine.scene().Create("x")->AddComponent<Gadget>();
+    script::PushObject(m->state(), g);
+    lua_setglobal(m->state(), "g");
+    Run("g.big = -9007199254740993LL");
+    EXPECT_EQ(g->big, -9007199254740993LL);
+}
+
+TEST_F(Binding, EventsTakeLuaFunctions) {
+    auto* g = engine.scene().Create("x")->AddComponent<Gadget>();
+    script::PushObject(m->state(), g);
+    lua_setglobal(m->state(), "g");
+    Run("seen = ''; function h(v, s) seen = seen .. v .. s end; g.changed:Add(h)");
+    g->Fire(1);
+    g->Fire(2);
+    Run("g.changed:Remove(h)");
+    g->Fire(3);
+    EXPECT_EQ(Run("result = seen"), "1g2g");
+}
+
+TEST_F(Binding, SharedValuesAreConstructed) {
+    EXPECT_EQ(Run("local b = Test.Blob(); local c = Test.Blob(7); result = b.size .. c.size"), "07");
+}
+
+TEST_F(Binding, ErrorsNameTheClassAndMember) {
+    auto* o = engine.scene().Create("x");
+    auto* g = o->AddComponent<Gadget>();
+    script::PushObject(m->state(), g);
+    lua_setglobal(m->state(), "g");
+    EXPECT_NE(Fail("g:Add({}, 1)").find("Test.Gadget.Add: no overload takes"), std::string::npos);
+    EXPECT_NE(Fail("g:Scale('x')").find("Test.Gadget.Scale: argument #1: number expected, got string"),
+              std::string::npos);
+    EXPECT_NE(Fail("g:Scale()").find("Test.Gadget.Scale: 1 to 2 arguments expected, got 0"), std::string::npos);
+    EXPECT_NE(Fail("local x = g.nothing").find("Test.Gadget has no member 'nothing'"), std::string::npos);
+    EXPECT_NE(Fail("g.isActiveAndEnabled = false").find("read-only"), std::string::npos);
+    EXPECT_NE(Fail("g:Fail()").find("Test.Gadget.Fail: it broke"), std::string::npos);
+    EXPECT_NE(Fail("g.Add(1, 2, 3)").find("no overload"), std::string::npos);
+    EXPECT_NE(Fail("Test.Gadget()").find("cannot be constructed"), std::string::npos);
+    // A destroyed object is an error, never a crash; Engine.IsAlive tells.
+    engine.scene().DestroyImmediate(o);
+    EXPECT_EQ(Run("result = Engine.IsAlive(g)"), "false");
+    EXPECT_NE(Fail("return g.count").find("was destroyed"), std::string::npos);
+    EXPECT_NE(Fail("g:Add(1, 2)").find("was destroyed"), std::string::npos);
+}
+
+TEST_F(Binding, SceneObjectsFromScripts) {
+    EXPECT_EQ(Run(R"(
+        local map = Engine.SceneObject("Map")
+        local flag = Engine.SceneObject("Flag")
+        flag.transform:SetParent(Engine.SceneObject.Find("Map").transform, false)
+        flag.transform.localPosition = { x = 1, y = 2, z = 0 }
+        local g = flag:AddComponent(Test.Gadget)
+        result = flag.transform.position.y .. g.count .. tostring(flag:GetComponent(Test.Gadget) == g)
+    )"),
+              "23true");
+    auto* flag = engine.scene().Find("Map/Flag");
+    ASSERT_NE(flag, nullptr);
+    EXPECT_NE(flag->GetComponent<Gadget>(), nullptr);
+}
+
+TEST_F(Binding, ReferencesOutliveTheirMachineHarmlessly) {
+    m->DoString("function f() end");
+    auto f = m->GetFunction("f");
+    EXPECT_TRUE(f.Call());
+    m->Close();
+    EXPECT_FALSE(f.Call());
+    EXPECT_FALSE(m->CallFunction("f").has_value());
+}
