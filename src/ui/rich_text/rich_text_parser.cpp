@@ -14,32 +14,34 @@ namespace {
 struct TagExpression {
     const char* pattern;
     std::int32_t kind;
+    /// Every match begins with this text, so the scan jumps from one occurrence to the next.
+    std::string_view lead;
 };
 
 // The order matters: a later expression that matches at the same position overwrites an earlier one.
 constexpr std::array<TagExpression, 22> kExpressions{{
-    {R"(<emote=(\d{3})>)", RichTextParser::RICHTEXT_EMOTE_BASE},
-    {R"(<icon=(.+?)>)", RichTextParser::RICHTEXT_CICON_BASE},
-    {R"(<res=(.+?)>)", RichTextParser::RICHTEXT_RES_PATH_BASE},
-    {R"(<color=#([0-9a-fA-F]{6}|[0-9a-fA-F]{8}|[0-9a-fA-F]{16})>)", RichTextParser::RICHTEXT_COLOR_BASE},
-    {R"(<url=(.+?)>)", RichTextParser::RICHTEXT_LINK_BASE},
-    {R"(<ul(.*?)>)", RichTextParser::RICHTEXT_UNDER_LINE_BASE},
-    {R"(</url>)", RichTextParser::RICHTEXT_LINK_END},
-    {R"(</color>)", RichTextParser::RICHTEXT_COLOR_END},
-    {R"(</ul>)", RichTextParser::RICHTEXT_UNDER_LINE_END},
-    {R"(<b>)", RichTextParser::RICHTEXT_BOLD_BASE},
-    {R"(</b>)", RichTextParser::RICHTEXT_BOLD_END},
-    {R"(<i>)", RichTextParser::RICHTEXT_ITALIC_BASE},
-    {R"(</i>)", RichTextParser::RICHTEXT_ITALIC_END},
-    {R"(<size=(\d+)>)", RichTextParser::RICHTEXT_SIZE_BASE},
-    {R"(</size>)", RichTextParser::RICHTEXT_SIZE_END},
-    {R"(<dl(.*?)>)", RichTextParser::RICHTEXT_DELETE_LINE_BASE},
-    {R"(</dl>)", RichTextParser::RICHTEXT_DELETE_LINE_END},
-    {R"(<ol(.*?)>)", RichTextParser::RICHTEXT_OUT_LINE_BASE},
-    {R"(</ol>)", RichTextParser::RICHTEXT_OUT_LINE_END},
-    {R"(\[(\d{3})\])", RichTextParser::RICHTEXT_EMOTE2_BASE},
-    {R"(<s=(.+?)>)", RichTextParser::RICHTEXT_STYLE_BASE},
-    {R"(</s>)", RichTextParser::RICHTEXT_STYLE_END},
+    {R"(<emote=(\d{3})>)", RichTextParser::RICHTEXT_EMOTE_BASE, "<emote="},
+    {R"(<icon=(.+?)>)", RichTextParser::RICHTEXT_CICON_BASE, "<icon="},
+    {R"(<res=(.+?)>)", RichTextParser::RICHTEXT_RES_PATH_BASE, "<res="},
+    {R"(<color=#([0-9a-fA-F]{6}|[0-9a-fA-F]{8}|[0-9a-fA-F]{16})>)", RichTextParser::RICHTEXT_COLOR_BASE, "<color=#"},
+    {R"(<url=(.+?)>)", RichTextParser::RICHTEXT_LINK_BASE, "<url="},
+    {R"(<ul(.*?)>)", RichTextParser::RICHTEXT_UNDER_LINE_BASE, "<ul"},
+    {R"(</url>)", RichTextParser::RICHTEXT_LINK_END, "</url>"},
+    {R"(</color>)", RichTextParser::RICHTEXT_COLOR_END, "</color>"},
+    {R"(</ul>)", RichTextParser::RICHTEXT_UNDER_LINE_END, "</ul>"},
+    {R"(<b>)", RichTextParser::RICHTEXT_BOLD_BASE, "<b>"},
+    {R"(</b>)", RichTextParser::RICHTEXT_BOLD_END, "</b>"},
+    {R"(<i>)", RichTextParser::RICHTEXT_ITALIC_BASE, "<i>"},
+    {R"(</i>)", RichTextParser::RICHTEXT_ITALIC_END, "</i>"},
+    {R"(<size=(\d+)>)", RichTextParser::RICHTEXT_SIZE_BASE, "<size="},
+    {R"(</size>)", RichTextParser::RICHTEXT_SIZE_END, "</size>"},
+    {R"(<dl(.*?)>)", RichTextParser::RICHTEXT_DELETE_LINE_BASE, "<dl"},
+    {R"(</dl>)", RichTextParser::RICHTEXT_DELETE_LINE_END, "</dl>"},
+    {R"(<ol(.*?)>)", RichTextParser::RICHTEXT_OUT_LINE_BASE, "<ol"},
+    {R"(</ol>)", RichTextParser::RICHTEXT_OUT_LINE_END, "</ol>"},
+    {R"(\[(\d{3})\])", RichTextParser::RICHTEXT_EMOTE2_BASE, "["},
+    {R"(<s=(.+?)>)", RichTextParser::RICHTEXT_STYLE_BASE, "<s="},
+    {R"(</s>)", RichTextParser::RICHTEXT_STYLE_END, "</s>"},
 }};
 
 // Compiled once; RE2 objects may be shared between threads for matching.
@@ -140,8 +142,12 @@ RichTextMarkup RichTextParser::Parse(std::string_view str, bool enableRichText, 
         const int groups = re.NumberOfCapturingGroups();
         std::array<re2::StringPiece, 2> sub;
         const int nsub = groups + 1;
+        const std::string_view lead = kExpressions[k].lead;
         std::size_t pos = 0;
-        while (pos < prepared.size() && re.Match(whole, pos, prepared.size(), RE2::UNANCHORED, sub.data(), nsub)) {
+        // Skipping to the next occurrence of the lead changes no match; a failed search ends the scan, so a text
+        // full of leads that never close costs one pass, not one per lead.
+        while ((pos = prepared.find(lead, pos)) != std::string::npos &&
+               re.Match(whole, pos, prepared.size(), RE2::UNANCHORED, sub.data(), nsub)) {
             const auto begin = static_cast<std::size_t>(sub[0].data() - prepared.data());
             const auto end = begin + sub[0].size();
             pos = end > begin ? end : begin + 1;

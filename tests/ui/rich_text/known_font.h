@@ -2,8 +2,7 @@
 // A font of known metrics for layout tests. At size s every glyph advances s / 2 (one more in bold) and spans
 // -s / 4 to 3s / 4 about the baseline; the line feed advances 0. Texture corners carry the code point (u), the size
 // (top v) and the style (bottom v), so a test can tell which glyph a quad shows.
-#include <set>
-#include <tuple>
+#include <algorithm>
 
 #include "ui/rich_text/rich_text_font.h"
 
@@ -12,10 +11,10 @@ namespace vantor::testing {
 class KnownFont : public RichTextFont {
   public:
     void RequestCharacters(std::u32string_view chars, std::int32_t size, RichTextFontStyle style) override {
-        for (char32_t c : chars) requested.insert({c, size, static_cast<int>(style)});
+        (void)chars, (void)style;
+        maxSize = std::max(maxSize, size);
     }
     std::optional<RichTextGlyph> Glyph(char32_t c, std::int32_t size, RichTextFontStyle style) override {
-        requested.insert({c, size, static_cast<int>(style)});
         maxSize = std::max(maxSize, size);
         RichTextGlyph g;
         const bool bold = style == RichTextFontStyle::Bold || style == RichTextFontStyle::BoldAndItalic;
@@ -40,7 +39,6 @@ class KnownFont : public RichTextFont {
     float LineHeight(std::int32_t size) const override { return static_cast<float>(size) * 1.2f; }
     float Ascent(std::int32_t size) const override { return static_cast<float>(size * 3 / 4); }
 
-    std::set<std::tuple<char32_t, std::int32_t, int>> requested;
     std::int32_t maxSize = 0;
 };
 
