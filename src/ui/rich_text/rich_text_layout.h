@@ -1,6 +1,13 @@
 #pragma once
 // The rich-text layout: walks a parsed text glyph by glyph into lines that break at any character, applies the
-// tags, and returns everything a mesh builder needs, already in the rectangle's local coordinates.
+// tags, and returns everything a mesh builder needs, already in the rectangle's local coordinates (y up).
+//
+// A mesh builder walks the lines in order and each line's quads in order. Before a glyph quad (type Normal) whose
+// `outline` is set, or every glyph quad when the component outlines all text, it emits four copies shifted by
+// (1, 1), (1, -1), (-1, -1), (-1, 1) in the outline colour; decoration quads get none. Quad j of the mesh gives the
+// triangles (4j, 4j + 1, 4j + 2) and (4j, 4j + 2, 4j + 3). Decorations take their texture from the block glyph
+// U+2587, which the layout keeps in the glyph texture. Picture slots and link rectangles are for the scene objects
+// and the hit test.
 #include <array>
 #include <cstdint>
 #include <functional>

@@ -200,6 +200,8 @@ TEST_F(RichTextLayoutTest, CachedPicturesTakeASlotAndOthersShowAsText) {
     EXPECT_EQ(line.height, 40.0f);
     EXPECT_EQ(Chars(line), U"x<emote=008>");
     EXPECT_EQ(Left(*Glyphs(line)[0]), 31.0f);
+    // After a blank, the uncached tag's first character is still drawn.
+    EXPECT_EQ(Chars(Lay("a <emote=008>").lines.at(0)), U"a<emote=008>");
 
     const std::vector<std::tuple<const char*, float, float>> sized = {
         {"<res=icon_gold?w=20&h=abc>", 20.0f, 60.0f},
