@@ -1,5 +1,6 @@
 #include "script/register.h"
 
+#include "engine/assets/text_asset.h"
 #include "engine/scene/transform.h"
 #include "script/binder.h"
 #include "script/engine_api.h"
@@ -12,6 +13,7 @@ void RegisterScriptClasses(engine::ClassRegistry& r) {
     Register<engine::SceneObject>(r);
     Register<engine::Component>(r);
     Register<engine::Transform>(r);
+    Register<engine::TextAsset>(r);
     Register<EngineApi>(r);
     Register<TimeApi>(r);
     Register<LuaLooper>(r);

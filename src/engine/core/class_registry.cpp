@@ -1,5 +1,6 @@
 #include "engine/core/class_registry.h"
 
+#include "engine/assets/text_asset.h"
 #include "engine/scene/transform.h"
 
 namespace engine {
@@ -22,6 +23,7 @@ void RegisterEngineClasses(ClassRegistry& r) {
     r.Add<SceneObject>();
     r.Add<Component>();
     r.Add<Transform>();
+    r.Add<TextAsset>();
 }
 
 }  // namespace engine
