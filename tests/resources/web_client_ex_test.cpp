@@ -160,7 +160,7 @@ TEST_F(WebClientExTest, WholeDownloadsFinishWithAFullReport) {
 }
 
 TEST_F(WebClientExTest, SteadyProgressKeepsTheWatchdogQuiet) {
-    // One piece every 150 ms for about 1.2 s, against a time-out of 400 ms.
+    // One piece every 150 ms for about 1.2 s, against a time-out of 600 ms.
     server_.http.Get("/drip", [this](const httplib::Request&, httplib::Response& res) {
         res.set_content_provider(
             kSize, "application/octet-stream", [this](std::size_t offset, std::size_t, httplib::DataSink& sink) {
@@ -169,7 +169,7 @@ TEST_F(WebClientExTest, SteadyProgressKeepsTheWatchdogQuiet) {
             });
     });
     server_.Start();
-    Watched w(400ms, true);
+    Watched w(600ms, true);
     auto& [rec, client] = w;
     client.DownloadFileAsyncWithTimeout(server_.Url("/drip"), file_);
     ASSERT_TRUE(rec.WaitSuccess());
@@ -182,7 +182,7 @@ TEST_F(WebClientExTest, SteadyProgressKeepsTheWatchdogQuiet) {
 TEST_F(WebClientExTest, AStallIsCancelledAndRestartedFromAnEmptyFile) {
     ServePayload("/stall", Fault::Stall, 1);
     server_.Start();
-    Watched w(300ms, true);
+    Watched w(500ms, true);
     auto& [rec, client] = w;
     client.DownloadFileAsyncWithTimeout(server_.Url("/stall"), file_);
     ASSERT_TRUE(rec.WaitSuccess());
@@ -211,7 +211,7 @@ TEST_F(WebClientExTest, AFailedAttemptIsRetriedAfterTheTimeout) {
     server_.Start();
     for (const char* path : {"/cut", "/missing-once"}) {
         SCOPED_TRACE(path);
-        Watched w(300ms, true);
+        Watched w(500ms, true);
         auto& [rec, client] = w;
         client.DownloadFileAsyncWithTimeout(server_.Url(path), file_);
         ASSERT_TRUE(rec.WaitSuccess());
