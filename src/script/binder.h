@@ -91,13 +91,6 @@ public:
         NewAccessor<StaticEventAccessor<E>>(name, true, event);
         return *this;
     }
-    template <class T, class... A>
-    Binder& Constructor() {
-        auto make = [](A... args) { return std::make_shared<T>(std::forward<A>(args)...); };
-        AddCallable<Callable<decltype(make), engine::DefaultArgs<>, void>>("__call", true, 2, make,
-                                                                             engine::DefaultArgs<>{});
-        return *this;
-    }
     template <class F>
     Binder& Factory(F fn) {
         AddCallable<Callable<F, engine::DefaultArgs<>, void>>("__call", true, 2, fn, engine::DefaultArgs<>{});
@@ -138,6 +131,7 @@ private:
         StoreCallable(name, isStatic, &CallThunk<C>, OverloadOf<C>());  // pops the userdata
     }
     void StoreAccessor(const std::string& name, bool isStatic);
+
     void StoreCallable(const std::string& name, bool isStatic, lua_CFunction single, OverloadEntry entry);
 
     struct PendingField {
@@ -160,11 +154,29 @@ private:
     std::vector<std::string> order_;
 };
 
+/// A binder that knows the class it binds, for `Constructor<Args...>()`: calling the class table makes a shared
+/// T from the arguments (a static class's constructor makes nothing and gives nil).
+template <class T>
+class TypedBinder : public Binder {
+public:
+    using Binder::Binder;
+    template <class... A>
+    TypedBinder& Constructor() {
+        if constexpr (std::is_base_of_v<engine::Object, T>) {
+            auto make = [](A... args) { return std::make_shared<T>(std::forward<A>(args)...); };
+            Factory(make);
+        } else {
+            Factory([](A...) {});
+        }
+        return *this;
+    }
+};
+
 /// Installs T for the scripts (the ClassInfo::bindScript of every registered class).
 template <class T>
 void BindClass(void* state) {
     auto* L = static_cast<lua_State*>(state);
-    Binder b(L, T::StaticClass());
+    TypedBinder<T> b(L, T::StaticClass());
     engine::DescribeChain<T>(b);
     b.Finish();
 }

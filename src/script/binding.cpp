@@ -43,6 +43,7 @@ void RaiseCallError(lua_State* L, const std::string& site, const char* what) {
     std::abort();
 }
 void RaiseArity(lua_State* L, const std::string& site, int given, int least, int most) {
+    if (most >= (1 << 20)) luaL_error(L, "%s: at least %d arguments expected, got %d", site.c_str(), least, given);
     if (least == most)
         luaL_error(L, "%s: %d argument%s expected, got %d", site.c_str(), least, least == 1 ? "" : "s", given);
     luaL_error(L, "%s: %d to %d arguments expected, got %d", site.c_str(), least, most, given);

@@ -69,7 +69,14 @@ constexpr auto LuaSlots(std::index_sequence<I...>) {
 }
 template <class Tuple, std::size_t... I>
 constexpr int CountIn(std::index_sequence<I...>) {
-    return (0 + ... + (kIsOut<std::tuple_element_t<I, Tuple>> ? 0 : 1));
+    return (0 + ... + (kIsOut<std::tuple_element_t<I, Tuple>> || std::is_same_v<Bare<std::tuple_element_t<I, Tuple>>, VarArgs> ? 0 : 1));
+}
+template <class Tuple>
+constexpr bool EndsWithVarArgs() {
+    if constexpr (std::tuple_size_v<Tuple> == 0)
+        return false;
+    else
+        return std::is_same_v<Bare<std::tuple_element_t<std::tuple_size_v<Tuple> - 1, Tuple>>, VarArgs>;
 }
 template <class T>
 struct Decayed {
@@ -101,6 +108,8 @@ struct Callable : Member {
     static constexpr std::size_t kParams = std::tuple_size_v<Params>;
     static constexpr auto kSlots = detail::LuaSlots<Params>(std::make_index_sequence<kParams>{});
     static constexpr int kIn = detail::CountIn<Params>(std::make_index_sequence<kParams>{});
+    static constexpr bool kVariadic = detail::EndsWithVarArgs<Params>();
+    static constexpr int kMost = kVariadic ? 1 << 20 : kIn;
     static constexpr int kDefaults = static_cast<int>(std::tuple_size_v<decltype(Defs::values)>);
     static constexpr int kRequired = kIn - kDefaults;
     static_assert(kRequired >= 0, "more defaults than parameters");
@@ -114,7 +123,7 @@ struct Callable : Member {
 
     bool Matches(lua_State* L) const {
         int given = lua_gettop(L) - base + 1;
-        if (given < kRequired || given > kIn) return false;
+        if (given < kRequired || given > kMost) return false;
         if constexpr (!std::is_void_v<Self>) {
             if (!IsObject(L, 1, Self::StaticClass(), false)) return false;
         }
@@ -123,7 +132,7 @@ struct Callable : Member {
 
     int Call(lua_State* L) {
         int given = lua_gettop(L) - base + 1;
-        if (given < kRequired || given > kIn) detail::RaiseArity(L, site, given, kRequired, kIn);
+        if (given < kRequired || given > kMost) detail::RaiseArity(L, site, given, kRequired, kMost);
         Site s{site.c_str(), base - 1};
         auto args = ReadArgs(L, given, s, std::make_index_sequence<kParams>{});
         const char* failure = nullptr;
@@ -147,7 +156,7 @@ private:
     template <std::size_t I>
     bool ArgMatches(lua_State* L, int given) const {
         using P = std::tuple_element_t<I, Params>;
-        if constexpr (kIsOut<P>) {
+        if constexpr (kIsOut<P> || std::is_same_v<Bare<P>, VarArgs>) {
             return true;
         } else {
             constexpr int slot = kSlots[I];
@@ -168,6 +177,10 @@ private:
         using D = typename detail::Decayed<P>::type;
         if constexpr (kIsOut<P>) {
             return D{};
+        } else if constexpr (std::is_same_v<D, VarArgs>) {
+            VarArgs rest;
+            for (int i = base + kSlots[I]; i <= lua_gettop(L); ++i) rest.values.push_back(Stack<Value>::Check(L, i, s));
+            return rest;
         } else {
             constexpr int slot = kSlots[I];
             if (slot >= given) {

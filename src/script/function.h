@@ -118,6 +118,11 @@ struct Stack<Value> {
     static Value Check(lua_State* L, int i, const Site& s);
     static void Push(lua_State* L, const Value& v);
 };
+/// The remaining arguments of a call, whatever their number and types (the last parameter only).
+struct VarArgs {
+    std::vector<Value> values;
+};
+
 template <>
 struct Stack<LuaRef> {
     static bool Is(lua_State*, int) { return true; }

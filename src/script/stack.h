@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -169,6 +170,16 @@ struct Stack<std::vector<std::uint8_t>> {
         lua_pushlstring(L, reinterpret_cast<const char*>(v.data()), v.size());
     }
 };
+
+/// A byte span reads a copy of a string (the call may change it) and pushes as a string.
+template <>
+struct Stack<std::span<std::uint8_t>> {
+    static void Push(lua_State* L, std::span<const std::uint8_t> v) {
+        lua_pushlstring(L, reinterpret_cast<const char*>(v.data()), v.size());
+    }
+};
+template <>
+struct Stack<std::span<const std::uint8_t>> : Stack<std::span<std::uint8_t>> {};
 
 template <class T>
 struct Stack<std::optional<T>> {
@@ -354,6 +365,14 @@ struct Arg<const engine::ClassInfo&> {
     static Stored Check(lua_State* L, int i, const Site& s) {
         return std::cref(Stack<const engine::ClassInfo&>::Check(L, i, s));
     }
+};
+
+template <class B>
+    requires std::is_same_v<std::remove_const_t<B>, std::uint8_t>
+struct Arg<std::span<B>> {
+    using Stored = std::vector<std::uint8_t>;
+    static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TSTRING; }
+    static Stored Check(lua_State* L, int i, const Site& s) { return Stack<std::vector<std::uint8_t>>::Check(L, i, s); }
 };
 
 /// Non-const references to value types are out arguments: not read, returned as further results.

@@ -80,8 +80,8 @@ public:
 };
 template <class C>
 void Blob::Describe(C& c) {
-    c.template Constructor<Blob>();
-    c.template Constructor<Blob, int>();
+    c.template Constructor<>();
+    c.template Constructor<int>();
     c.Field("size", &Blob::size);
 }
 

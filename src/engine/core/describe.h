@@ -24,7 +24,7 @@
 //   c.Constant("name", value)                 a fixed value
 //   c.Event("name", &T::member)               an engine::Event<...> member: scripts call :Add(fn) and :Remove(fn)
 //   c.StaticEvent("name", &event)
-//   c.template Constructor<Args...>()         scripts call the class to make one (a shared value)
+//   c.template Constructor<Args...>()         scripts call the class to make one from Args (a shared value)
 //   c.Factory(&Fn)                            scripts call the class to make one through Fn (returns T* or a
 //                                              shared_ptr): scene objects are made in the running scene
 //   c.Enum("NAME", {{"A", 0}, {"B", 1}})      a table of numbers under the class

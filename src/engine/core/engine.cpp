@@ -322,7 +322,15 @@ void Engine::Shutdown() {
         if (s->root) std::exchange(s->root, {}).destroy();
     routines_.clear();
     systems_.clear();
-    while (!services_.empty()) services_.pop_back();  // last made first
+    for (;;) {  // last made first; a singleton's destructor may still look others up
+        std::unique_ptr<Service> last;
+        {
+            std::lock_guard lock(servicesMutex_);
+            if (services_.empty()) break;
+            last = std::move(services_.back().second);
+            services_.pop_back();
+        }
+    }
     RunPosted();
     shutDown_ = true;
 }

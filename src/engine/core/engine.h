@@ -87,6 +87,7 @@ public:
     /// The singleton of type T, made on first use.
     template <class T>
     T& Get() {
+        std::lock_guard lock(servicesMutex_);
         for (auto& [type, svc] : services_)
             if (type == std::type_index(typeid(T))) return static_cast<T&>(*svc);
         auto owned = std::make_unique<T>(*this);
@@ -96,10 +97,16 @@ public:
     }
     template <class T>
     T* Find() {
+        std::lock_guard lock(servicesMutex_);
         for (auto& [type, svc] : services_)
             if (type == std::type_index(typeid(T))) return static_cast<T*>(svc.get());
         return nullptr;
     }
+
+    /// Whether the pointer is over the interface now; set by the event system (false without one).
+    std::function<bool()> pointerOverInterface;
+    /// Raised when the game asks to release assets that nothing references any more.
+    Event<> unloadUnusedAssets;
 
     /// Raised when an error escapes a callback or a routine (after it was logged).
     Event<const std::string&> uncaughtError;
@@ -133,6 +140,7 @@ private:
     std::unique_ptr<Scene> scene_;
     std::vector<std::shared_ptr<System>> systems_;
     std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> services_;
+    std::recursive_mutex servicesMutex_;  // singletons are reached from worker threads too
 
     std::mutex postMutex_;
     std::vector<std::function<void()>> posted_;

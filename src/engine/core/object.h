@@ -3,6 +3,7 @@
 // and its description.
 #include <atomic>
 #include <memory>
+#include <string>
 
 #include "engine/core/class_info.h"
 
@@ -32,6 +33,8 @@ public:
     virtual const ClassInfo& GetClass() const { return StaticClass(); }
     template <class C>
     static void Describe(C&) {}
+    /// A text form for logs and messages (the class name unless a class says more).
+    virtual std::string ToString() const { return GetClass().name; }
 
     /// The anchor shared by every Ref to this object (made on first use).
     RefAnchor* Anchor();

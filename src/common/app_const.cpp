@@ -1,0 +1,46 @@
+#include "common/app_const.h"
+
+#include <stdexcept>
+
+#include "engine/core/engine.h"
+
+namespace vantor {
+
+std::string AppConst::FrameworkRoot() {
+    auto* e = engine::Engine::Current();
+    return (e ? e->device().dataPath : std::string(".")) + "/Vantor";
+}
+
+namespace {
+const std::string& Require(const std::string& value, const char* name) {
+    if (value.empty()) throw std::runtime_error(std::string("missing setting ") + name + " in app.json");
+    return value;
+}
+}  // namespace
+
+const std::string& AppConst::RequirePakEncryptKey() { return Require(PakEncryptKey, "PakEncryptKey"); }
+const std::string& AppConst::RequireAesCommonKey() { return Require(AesCommonKey, "AesCommonKey"); }
+
+void AppConst::Reset() {
+    EditorMode = true;
+    DebugMode = false;
+    ExampleMode = false;
+    UpdateMode = false;
+    LuaByteMode = true;
+    LuaBundleMode = true;
+    ResEncryptMode = true;
+    ClientKey = kDefaultClientKey;
+    AssetBundleOffset = 10;
+    UserId.clear();
+    SocketPort = 0;
+    SocketAddress.clear();
+    VerifyMode = false;
+    EnablePakFile = true;
+    PakExt = ".tup";
+    PakUpdateExt = ".npak";
+    PakOffset = 0;
+    PakEncryptKey.clear();
+    AesCommonKey.clear();
+}
+
+}  // namespace vantor

@@ -1,0 +1,75 @@
+#include "common/controller.h"
+
+#include <algorithm>
+
+namespace vantor {
+
+Controller& Controller::Instance() {
+    auto* e = engine::Engine::Current();
+    if (!e) throw std::runtime_error("no engine is running");
+    return e->Get<Controller>();
+}
+
+void Controller::RegisterCommand(const std::string& name, CommandFactory type) {
+    std::lock_guard lock(m_syncRoot);
+    m_commandMap[name] = std::move(type);
+}
+
+void Controller::RegisterViewCommand(IView* view, const std::vector<std::string>& names) {
+    std::lock_guard lock(m_syncRoot);
+    auto it = std::find_if(m_viewCmdMap.begin(), m_viewCmdMap.end(), [view](auto& e) { return e.view == view; });
+    if (it == m_viewCmdMap.end()) {
+        auto* obj = dynamic_cast<engine::Object*>(view);
+        m_viewCmdMap.push_back({view, obj, obj != nullptr, {}});
+        it = std::prev(m_viewCmdMap.end());
+    }
+    for (auto& n : names)
+        if (std::find(it->names.begin(), it->names.end(), n) == it->names.end()) it->names.push_back(n);
+}
+
+void Controller::RemoveViewCommand(IView* view, const std::vector<std::string>& names) {
+    std::lock_guard lock(m_syncRoot);
+    for (auto& e : m_viewCmdMap)
+        if (e.view == view)
+            for (auto& n : names) std::erase(e.names, n);
+}
+
+void Controller::RemoveCommand(const std::string& name) {
+    std::lock_guard lock(m_syncRoot);
+    m_commandMap.erase(name);
+}
+
+bool Controller::HasCommand(const std::string& name) {
+    std::lock_guard lock(m_syncRoot);
+    return m_commandMap.count(name) != 0;
+}
+
+std::vector<std::string> Controller::ViewNames(IView* view) {
+    std::lock_guard lock(m_syncRoot);
+    for (auto& e : m_viewCmdMap)
+        if (e.view == view) return e.names;
+    return {};
+}
+
+void Controller::ExecuteCommand(const IMessage& message) {
+    CommandFactory type;
+    std::vector<IView*> views;
+    {
+        std::lock_guard lock(m_syncRoot);
+        if (auto it = m_commandMap.find(message.Name()); it != m_commandMap.end()) {
+            type = it->second;
+        } else {
+            std::erase_if(m_viewCmdMap, [](auto& e) { return e.tracked && !e.alive; });
+            for (auto& e : m_viewCmdMap)
+                if (std::find(e.names.begin(), e.names.end(), message.Name()) != e.names.end())
+                    views.push_back(e.view);
+        }
+    }
+    if (type) {
+        if (auto cmd = type()) cmd->Execute(message);
+        return;
+    }
+    for (auto* v : views) v->OnMessage(message);
+}
+
+}  // namespace vantor

@@ -1,0 +1,22 @@
+#include "common/register.h"
+
+#include "common/app_const.h"
+#include "common/base.h"
+#include "common/data_encrypt_decrypt.h"
+#include "common/loom.h"
+#include "common/util.h"
+#include "script/binder.h"
+
+namespace vantor {
+
+void RegisterCommonClasses(engine::ClassRegistry& r) {
+    script::Register<AppConst>(r);
+    script::Register<Util>(r);
+    script::Register<DataEncryptDecrypt>(r);
+    script::Register<Base>(r);
+    script::Register<Manager>(r);
+    script::Register<View>(r);
+    script::Register<Loom>(r);
+}
+
+}  // namespace vantor
