@@ -4,6 +4,7 @@
 #include "engine/core/describe.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/scene/transform.h"
 #include "script/function.h"
 
 namespace script {
@@ -21,6 +22,11 @@ public:
     /// Keeps an object when another scene is loaded.
     static void DontDestroyOnLoad(const Value& obj);
     static void Quit(int code);
+    /// Copies a scene object (or a component's object, giving the copy's matching component), or makes a
+    /// template's object, under `parent`.
+    static engine::Object* Instantiate(const Value& original, engine::Transform* parent);
+    /// Destroys what is not kept on load, then reads the scene file (a path of the application folder).
+    static void LoadScene(const std::string& path);
 };
 
 template <class C>
@@ -30,6 +36,8 @@ void EngineApi::Describe(C& c) {
     c.Static("IsAlive", &EngineApi::IsAlive);
     c.Static("DontDestroyOnLoad", &EngineApi::DontDestroyOnLoad);
     c.Static("Quit", &EngineApi::Quit, engine::Defaults(0));
+    c.Static("Instantiate", &EngineApi::Instantiate, engine::Defaults(static_cast<engine::Transform*>(nullptr)));
+    c.Static("LoadScene", &EngineApi::LoadScene);
 }
 
 class TimeApi {

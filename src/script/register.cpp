@@ -1,6 +1,7 @@
 #include "script/register.h"
 
 #include "engine/assets/text_asset.h"
+#include "engine/scene/scene_file.h"
 #include "engine/scene/transform.h"
 #include "script/binder.h"
 #include "script/engine_api.h"
@@ -14,6 +15,7 @@ void RegisterScriptClasses(engine::ClassRegistry& r) {
     Register<engine::Component>(r);
     Register<engine::Transform>(r);
     Register<engine::TextAsset>(r);
+    Register<engine::Template>(r);
     Register<EngineApi>(r);
     Register<TimeApi>(r);
     Register<LuaLooper>(r);

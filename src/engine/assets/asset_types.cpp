@@ -1,6 +1,7 @@
 #include "engine/assets/asset_types.h"
 
 #include "engine/assets/text_asset.h"
+#include "engine/scene/scene_file.h"
 
 namespace engine {
 
@@ -10,6 +11,7 @@ AssetTypes::AssetTypes(Engine&) {
                   return std::make_shared<TextAsset>(name, std::vector<std::uint8_t>(b.begin(), b.end()));
               }},
              {".txt", ".bytes", ".lua", ".json", ".csv", ".xml"});
+    RegisterTemplateKind(*this);
 }
 
 void AssetTypes::Register(AssetKind kind, std::initializer_list<const char*> extensions) {
