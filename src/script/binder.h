@@ -7,6 +7,7 @@
 
 #include "engine/core/class_registry.h"
 #include "engine/core/describe.h"
+#include "engine/scene/transform.h"  // every component's `transform` property
 #include "script/accessor.h"
 
 namespace script {

@@ -1,5 +1,6 @@
 #pragma once
 // The device the engine reports: injected by the player (from its arguments) or by a test.
+#include <map>
 #include <string>
 
 namespace engine {
@@ -26,6 +27,10 @@ struct Device {
     std::string appVersion = "1.0.0";
     std::string appIdentifier;
     Reachability reachability = Reachability::ViaLocalAreaNetwork;
+    /// Parameters of the platform SDK, as the stand-in activity answers them (app.json "sdk" and --sdk).
+    std::map<std::string, std::string> sdk;
+    /// The screen never dims while the game runs.
+    bool neverSleep = false;
     /// False while the engine runs outside play (tools).
     bool playing = true;
 

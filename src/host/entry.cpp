@@ -1,0 +1,27 @@
+#include "host/entry.h"
+
+#include "common/data_encrypt_decrypt.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "host/app_facade.h"
+
+namespace vantor {
+
+void Main::Start() {
+    AppConst::EditorMode = m_bEditorMode;
+    AppConst::DebugMode = m_bDebugMode;
+    AppConst::UpdateMode = m_bUpdateMode;
+    AppConst::LuaByteMode = m_bLuaByteMode;
+    AppConst::LuaBundleMode = m_bLuaBundleMode;
+    AppConst::ResEncryptMode = m_bEnableResEncrypt;
+    AppConst::ClientKey = m_ClientKey;
+    AppConst::AssetBundleOffset = m_AssetBundleOffset;
+    // The scrambling is ready before anything builds a resource path.
+    DataEncryptDecrypt::SetScramblingOn(AppConst::ResEncryptMode);
+    DataEncryptDecrypt::InitEncrypt(AppConst::ClientKey);
+    AppFacade::Instance().StartUp();
+}
+
+void DontDestroy::Start() { transform()->root()->sceneObject()->SetKeepOnLoad(true); }
+
+}  // namespace vantor
