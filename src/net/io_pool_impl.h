@@ -3,6 +3,10 @@
 #include <thread>
 #include <vector>
 
+// ThreadSanitizer does not model fences; asio's handler queues are locked, which is what it sees instead.
+#if defined(__SANITIZE_THREAD__) && !defined(ASIO_DISABLE_FENCED_BLOCK)
+#define ASIO_DISABLE_FENCED_BLOCK
+#endif
 // GCC's optimiser flags a null dereference inside asio's scheduler that cannot happen.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wnull-dereference"
