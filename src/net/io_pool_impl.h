@@ -1,5 +1,8 @@
 #pragma once
 // The asio side of IoPool; included only by the connection's sources.
+#include <atomic>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -17,10 +20,23 @@
 
 namespace Zub {
 
+class TCPSession;
+
 struct IoPool::Impl {
     asio::io_context context;
     asio::executor_work_guard<asio::io_context::executor_type> work{context.get_executor()};
     std::vector<std::thread> threads;
+    /// Threads still inside run().
+    std::atomic<int> running{0};
+    /// The sessions made on this pool, so that shutting it down can close them.
+    std::mutex sessionsLock;
+    std::vector<std::weak_ptr<TCPSession>> sessions;
+
+    void Register(const std::shared_ptr<TCPSession>& session) {
+        std::lock_guard lock(sessionsLock);
+        std::erase_if(sessions, [](const auto& w) { return w.expired(); });
+        sessions.push_back(session);
+    }
 };
 
 }  // namespace Zub

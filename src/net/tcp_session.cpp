@@ -11,7 +11,9 @@ namespace Zub {
 using Constant = TCPCommon::Constant;
 
 std::shared_ptr<TCPSession> TCPSession::Create(const std::shared_ptr<IoPool>& pool) {
-    return std::shared_ptr<TCPSession>(new TCPSession(pool->impl()));
+    std::shared_ptr<TCPSession> session(new TCPSession(pool->impl()));
+    pool->impl()->Register(session);
+    return session;
 }
 
 TCPSession::TCPSession(std::shared_ptr<IoPool::Impl> pool)
@@ -51,6 +53,7 @@ void TCPSession::OnConnectCompleted() {
     receiving_ = false;
     paused_ = false;
     needed_ = 1;
+    pendingBegin_ = pendingEnd_ = 0;
 }
 
 void TCPSession::OnConnect() {
@@ -67,14 +70,8 @@ void TCPSession::ReceiveRequest() {
         OnDisconnect();
         return;
     }
-    const auto window = std::min(io_->receiveBuffer.size(), static_cast<std::size_t>(mReceiveBuffer->FreeSize()));
-    if (window == 0) {
-        engine::LogWarning("game connection: the receive ring is full and holds no whole frame; closing");
-        OnDisconnect();
-        return;
-    }
     receiving_ = true;
-    io_->socket->async_read_some(asio::buffer(io_->receiveBuffer.data(), window),
+    io_->socket->async_read_some(asio::buffer(io_->receiveBuffer),
                                  asio::bind_executor(io_->strand, [self = shared_from_this(), generation = generation_](
                                                                       const asio::error_code& ec, std::size_t bytes) {
                                      self->OnReceive(generation, static_cast<bool>(ec), bytes);
@@ -88,11 +85,29 @@ void TCPSession::OnReceive(std::uint64_t generation, bool failed, std::size_t by
         OnDisconnect();
         return;
     }
-    if (!mReceiveBuffer->Write(std::span(io_->receiveBuffer).first(bytes))) {
-        OnDisconnect();
-        return;
+    pendingBegin_ = 0;
+    pendingEnd_ = bytes;
+    DrainReceived();
+}
+
+void TCPSession::DrainReceived() {
+    // The received bytes go into the ring as far as it has room, and frames are cut to make more room, so that no
+    // byte is lost whatever the sizes of the receive buffer and the ring.
+    for (;;) {
+        if (pendingBegin_ < pendingEnd_) {
+            const auto room = static_cast<std::size_t>(mReceiveBuffer->FreeSize());
+            const auto n = std::min(pendingEnd_ - pendingBegin_, room);
+            mReceiveBuffer->Write(std::span(io_->receiveBuffer).subspan(pendingBegin_, n));
+            pendingBegin_ += n;
+        }
+        if (!ProcessReceived() || paused_) return;
+        if (pendingBegin_ == pendingEnd_) break;
+        if (mReceiveBuffer->FreeSize() == 0) {
+            engine::LogWarning("game connection: the receive ring is full and holds no whole frame; closing");
+            OnDisconnect();
+            return;
+        }
     }
-    if (!ProcessReceived() || paused_) return;
     ReceiveRequest();
 }
 
@@ -137,8 +152,7 @@ void TCPSession::ResumeReceive() {
     asio::post(io_->strand, [self = shared_from_this()] {
         if (!self->paused_ || self->mSessionState != SESSION_STATE::CONNECTED) return;
         self->paused_ = false;
-        if (!self->ProcessReceived() || self->paused_) return;
-        self->ReceiveRequest();
+        self->DrainReceived();
     });
 }
 
@@ -236,6 +250,7 @@ void TCPSession::OnDisconnect() {
     mReceiveBuffer->Clear();
     needed_ = 1;
     paused_ = false;
+    pendingBegin_ = pendingEnd_ = 0;
     CloseSocket();
     if (auto client = mClientSession.lock()) client->OnDisconnected();
 }

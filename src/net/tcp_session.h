@@ -75,6 +75,7 @@ class TCPSession : public std::enable_shared_from_this<TCPSession> {
     void OnConnect();
     void ReceiveRequest();
     void OnReceive(std::uint64_t generation, bool failed, std::size_t bytes);
+    void DrainReceived();
     bool ProcessReceived();
     void SendFlush();
     void OnSend(std::uint64_t generation, bool failed, std::size_t bytes);
@@ -99,6 +100,8 @@ class TCPSession : public std::enable_shared_from_this<TCPSession> {
     bool receiving_ = false;        // a receive is in flight
     bool paused_ = false;           // the client session had no room
     std::size_t needed_ = 1;        // stored bytes needed before the resolver is asked again
+    std::size_t pendingBegin_ = 0;  // received bytes not yet in the ring: [pendingBegin_, pendingEnd_) of the
+    std::size_t pendingEnd_ = 0;    // receive buffer
 };
 
 }  // namespace Zub

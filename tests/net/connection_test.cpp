@@ -136,6 +136,83 @@ TEST_F(Connection, AByteAtATimeArrivesWhole) {
     EXPECT_EQ(NextPacket(), Bytes{7});
 }
 
+TEST_F(Connection, NoByteIsLostWhateverTheReceiveSizes) {
+    struct Case {
+        const char* what;
+        TCPCommon::Constant constant;
+        std::int32_t value;
+    };
+    const Case cases[] = {
+        {"a receive buffer smaller than a frame", TCPCommon::Constant::RECV_BUFFER_SIZE, 7},
+        {"receives larger than the ring", TCPCommon::Constant::RECV_BUFFERQUEUE_POWER, 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TCPCommon::RestoreDefaults();
+        TCPCommon::Set(c.constant, c.value);
+        LoopbackPeer peer;
+        ASSERT_TRUE(ConnectTo(peer));
+        EXPECT_EQ(NextState(), NETWORK_STATE::CONNECT);
+        Bytes frames;
+        for (int i = 0; i < 8; ++i) {
+            const Bytes f = Frame(Body(0x7FFF, static_cast<std::uint8_t>(i)));
+            frames.insert(frames.end(), f.begin(), f.end());
+        }
+        const Bytes small = Frame({1, 2});
+        frames.insert(frames.end(), small.begin(), small.end());
+        ASSERT_TRUE(peer.Send(frames));
+        for (int i = 0; i < 8; ++i) ASSERT_EQ(NextPacket(), Body(0x7FFF, static_cast<std::uint8_t>(i)));
+        EXPECT_EQ(NextPacket(), (Bytes{1, 2}));
+        client->Disconnect();
+        EXPECT_EQ(NextState(), NETWORK_STATE::DISCONNECT);
+    }
+}
+
+TEST_F(Connection, NewRingSizesKeepTheBytesThatWait) {
+    LoopbackPeer peer;
+    ASSERT_TRUE(ConnectTo(peer));
+    EXPECT_EQ(NextState(), NETWORK_STATE::CONNECT);
+    const Bytes frame = Frame(Body(500, 2));
+    ASSERT_TRUE(peer.Send(std::span(frame).first(100)));
+    // The first part is on its way or already in the ring; either way it must survive the new rings.
+    Send(Frame({9}));
+    ASSERT_EQ(peer.Read(3), Frame({9}));
+    TCPCommon::Set(TCPCommon::Constant::RECV_BUFFERQUEUE_POWER, 16);
+    TCPCommon::Set(TCPCommon::Constant::SEND_BUFFERQUEUE_POWER, 16);
+    client->ResetBufferSize();
+    // The receive in flight was started for the old ring; what it brings may exceed the new ring's room.
+    Bytes rest(frame.begin() + 100, frame.end());
+    for (int i = 0; i < 4; ++i) {
+        const Bytes f = Frame(Body(0x7FFF, static_cast<std::uint8_t>(i)));
+        rest.insert(rest.end(), f.begin(), f.end());
+    }
+    ASSERT_TRUE(peer.Send(rest));
+    EXPECT_EQ(NextPacket(), Body(500, 2));
+    for (int i = 0; i < 4; ++i) ASSERT_EQ(NextPacket(), Body(0x7FFF, static_cast<std::uint8_t>(i)));
+    Send(Frame({8}));
+    EXPECT_EQ(peer.Read(3), Frame({8}));
+}
+
+TEST_F(Connection, ShuttingThePoolDownClosesOpenConnectionsQuickly) {
+    LoopbackPeer peer;
+    auto pool = std::make_shared<Zub::IoPool>(2);
+    auto own = std::make_unique<Zub::TCPConnector>(pool);
+    own->connectHandler([this](const std::shared_ptr<Zub::TCPSession>& session) {
+        queues = std::make_shared<Zub::NetworkSyncQueue>();
+        client = Zub::ClientSession::Create(session, queues, std::make_shared<Zub::BytesProtocolResolver>());
+    });
+    ASSERT_TRUE(own->Connect("127.0.0.1", peer.port(), std::make_shared<Zub::BytesProtocolResolver>()));
+    ASSERT_TRUE(peer.Accept());
+    EXPECT_EQ(NextState(), NETWORK_STATE::CONNECT);
+    const auto start = Clock::now();
+    own.reset();
+    pool.reset();
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(NextState(), NETWORK_STATE::DISCONNECT);
+    EXPECT_TRUE(peer.SeesClose());
+    client.reset();  // its session outlives the threads harmlessly
+}
+
 TEST_F(Connection, LossIsReportedOnceWhoeverEndsIt) {
     struct Case {
         const char* what;
