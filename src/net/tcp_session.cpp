@@ -49,6 +49,13 @@ void TCPSession::OnConnectCompleted() {
         io_->receiveBuffer.resize(static_cast<std::size_t>(TCPCommon::Get(Constant::RECV_BUFFER_SIZE)));
         io_->sendBuffer.resize(static_cast<std::size_t>(TCPCommon::Get(Constant::SEND_BUFFER_SIZE)));
     }
+    // A packet that the main thread queued just as the last connection was lost must not reach the new one (nor
+    // leave the ring non-empty with no send in flight).
+    {
+        std::lock_guard lock(mSendingBufferLock);
+        mSendBuffer->Clear();
+    }
+    mReceiveBuffer->Clear();
     ++generation_;
     receiving_ = false;
     paused_ = false;

@@ -326,6 +326,12 @@ TEST_F(Connection, AFullReceiveQueuePausesReceivingAndLosesNothing) {
     ASSERT_TRUE(peer.Send(burst));
     for (int i = 0; i < 200; ++i) ASSERT_EQ(NextPacket(), Body(100, static_cast<std::uint8_t>(i))) << i;
     EXPECT_FALSE(queues->HasNetworkStateEvent());
+
+    // Paused again, with no receive in flight: a Disconnect must still report the loss.
+    ASSERT_TRUE(peer.Send(burst));
+    ASSERT_TRUE(WaitUntil([&] { return queues->HasReceivePacket(); }));
+    client->Disconnect();
+    EXPECT_EQ(NextState(), NETWORK_STATE::DISCONNECT);
 }
 
 TEST_F(Connection, ASendThatTheRingRefusesIsLoggedAndLargeSendsArriveWhole) {
