@@ -1,5 +1,7 @@
 #include "net/circular_buffer.h"
 
+#include <sys/mman.h>
+
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -15,8 +17,14 @@ CircularBuffer::CircularBuffer(int capacityPower) {
     if (capacityPower < 0 || capacityPower > 30) throw std::out_of_range("CircularBuffer: capacity power out of range");
     mCapacity = static_cast<std::int32_t>(PowerOfTwo(capacityPower));
     mCapacityMask = mCapacity - 1;
-    mBuffer.reset(static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(mCapacity), 1)));
-    if (!mBuffer) throw std::bad_alloc();
+    const auto bytes = static_cast<std::size_t>(mCapacity);
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    mBuffer = std::unique_ptr<std::uint8_t[], Unmap>(static_cast<std::uint8_t*>(p), Unmap{bytes});
+}
+
+void CircularBuffer::Unmap::operator()(std::uint8_t* p) const {
+    ::munmap(p, bytes);
 }
 
 std::int32_t CircularBuffer::GetStoredSize() const {

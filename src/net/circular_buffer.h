@@ -2,7 +2,6 @@
 // The power-of-two byte ring behind the send and receive queues of one game connection. It takes no lock: its
 // owner serialises access.
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <span>
 
@@ -37,11 +36,13 @@ class CircularBuffer {
     static std::int64_t PowerOfTwo(int e);
 
   private:
-    struct Free {
-        void operator()(std::uint8_t* p) const { std::free(p); }
+    struct Unmap {
+        std::size_t bytes;
+        void operator()(std::uint8_t* p) const;
     };
-    // Zeroed by calloc, so that pages of a large ring stay untouched until bytes reach them.
-    std::unique_ptr<std::uint8_t[], Free> mBuffer;
+    // Mapped straight from the system, so that the pages of a large ring stay untouched (and cost no memory)
+    // until bytes reach them; an allocator may hand out reused, dirty memory and zero it.
+    std::unique_ptr<std::uint8_t[], Unmap> mBuffer;
     std::int32_t mCapacity;
     std::int32_t mCapacityMask;
     std::int32_t mHead = 0;

@@ -119,6 +119,15 @@ TEST_F(Connection, CarriesFramesBothWays) {
 
     ASSERT_TRUE(peer.Send(Frame({})));
     EXPECT_EQ(NextPacket(), Bytes{});
+
+    // More than one send buffer's worth queued at once leaves in several sends, unchanged.
+    Bytes many;
+    for (int i = 0; i < 7; ++i) {
+        const Bytes f = Frame(Body(0x7FFF, static_cast<std::uint8_t>(i)));
+        Send(f);
+        many.insert(many.end(), f.begin(), f.end());
+    }
+    EXPECT_EQ(peer.Read(many.size()), many);
     EXPECT_FALSE(queues->HasNetworkStateEvent());
 }
 
@@ -228,6 +237,11 @@ TEST_F(Connection, LossIsReportedOnceWhoeverEndsIt) {
         {"a length of 0xFFFF",
          [](Connection&, LoopbackPeer& p) {
              p.Send(Bytes{0xFF, 0xFF});
+         }},
+        {"the peer closes while we send",  // and no SIGPIPE ends the process
+         [](Connection& c, LoopbackPeer& p) {
+             p.CloseClient();
+             for (int i = 0; i < 64; ++i) c.Send(Frame(Body(0x7FFF, 1)));
          }},
     };
     for (const auto& c : cases) {
