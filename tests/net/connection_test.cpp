@@ -300,6 +300,15 @@ TEST_F(Connection, AClosedPortFailsWithinTheWait) {
     EXPECT_FALSE(connector->IsConnecting());
 }
 
+TEST_F(Connection, AHostWithNoNameFailsAtOnceOnTheCallingThread) {
+    // No lookup is made for an empty name, so this stays off the network.
+    connector = FirstConnector();
+    EXPECT_FALSE(connector->Connect("http://:8000/x", 8000, std::make_shared<Zub::BytesProtocolResolver>()));
+    EXPECT_EQ(fails.load(), 1);  // before Connect returned
+    EXPECT_TRUE(Logged(engine::LogType::Warning, "dns.GetHostEntry is error : host = http://:8000/x"));
+    EXPECT_FALSE(connector->IsConnecting());
+}
+
 TEST_F(Connection, APeerThatDoesNotAnswerTimesOutAndThenReportsAFailure) {
     // A listener whose accept queue is full drops further handshakes, so the connect never completes by itself.
     LoopbackPeer peer(0);
