@@ -15,6 +15,10 @@ std::shared_ptr<ClientSession> ClientSession::Create(std::shared_ptr<TCPSession>
     return client;
 }
 
+ClientSession::~ClientSession() {
+    mProtocolSession->Disconnect();
+}
+
 bool ClientSession::OnRead(std::span<const std::uint8_t> body) {
     auto queues = mTcpNetworkQueue.lock();
     if (!queues) return true;

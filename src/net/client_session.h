@@ -17,6 +17,9 @@ class ClientSession final : public IClientSession, public std::enable_shared_fro
                                                  const std::shared_ptr<NetworkSyncQueue>& queues,
                                                  std::shared_ptr<const IProtocolResolver> resolver);
 
+    /// Closes the connection: one that a new connection replaces must not stay open unseen.
+    ~ClientSession() override;
+
     /// The connection.
     const std::shared_ptr<TCPSession>& protocolSession() const { return mProtocolSession; }
 

@@ -25,18 +25,29 @@ TCPSession::TCPSession(std::shared_ptr<IoPool::Impl> pool)
 
 TCPSession::~TCPSession() = default;
 
+template <class F>
+void TCPSession::OnStrand(F&& step) {
+    // Once the pool has shut down nothing runs on it, and a queued step would keep the session alive for ever:
+    // with no pool thread left, the step runs here.
+    if (pool_->context.stopped()) {
+        step();
+        return;
+    }
+    asio::dispatch(io_->strand, std::forward<F>(step));
+}
+
 void TCPSession::Post(void (TCPSession::*step)()) {
-    asio::post(io_->strand, [self = shared_from_this(), step] { (self.get()->*step)(); });
+    OnStrand([self = shared_from_this(), step] { (self.get()->*step)(); });
 }
 
 void TCPSession::SetClientSession(std::weak_ptr<IClientSession> client) {
-    asio::dispatch(io_->strand, [self = shared_from_this(), client = std::move(client)]() mutable {
+    OnStrand([self = shared_from_this(), client = std::move(client)]() mutable {
         self->mClientSession = std::move(client);
     });
 }
 
 void TCPSession::SetProtocolResolver(std::shared_ptr<const IProtocolResolver> resolver) {
-    asio::dispatch(io_->strand, [self = shared_from_this(), resolver = std::move(resolver)]() mutable {
+    OnStrand([self = shared_from_this(), resolver = std::move(resolver)]() mutable {
         self->mProtocolResolver = std::move(resolver);
     });
 }
@@ -156,7 +167,7 @@ bool TCPSession::ProcessReceived() {
 }
 
 void TCPSession::ResumeReceive() {
-    asio::post(io_->strand, [self = shared_from_this()] {
+    OnStrand([self = shared_from_this()] {
         if (!self->paused_ || self->mSessionState != SESSION_STATE::CONNECTED) return;
         self->paused_ = false;
         self->DrainReceived();
@@ -230,7 +241,7 @@ void TCPSession::OnSend(std::uint64_t generation, bool failed, std::size_t bytes
 
 void TCPSession::Disconnect() {
     mSessionState = SESSION_STATE::DISCONNECTED;
-    asio::post(io_->strand, [self = shared_from_this()] {
+    OnStrand([self = shared_from_this()] {
         self->CloseSocket();
         // With a receive in flight, its completion reports the loss; without one (paused, or between two
         // receives) nothing else would.
@@ -278,7 +289,7 @@ void TCPSession::ResetBufferSize() {
                              waiting.size(), sendPower);
         }
     }
-    asio::post(io_->strand, [self = shared_from_this(), receivePower] {
+    OnStrand([self = shared_from_this(), receivePower] {
         auto fresh = std::make_unique<CircularBuffer>(receivePower);
         std::vector<std::uint8_t> waiting(static_cast<std::size_t>(self->mReceiveBuffer->GetStoredSize()));
         self->mReceiveBuffer->Peek(waiting);

@@ -82,6 +82,8 @@ class TCPSession : public std::enable_shared_from_this<TCPSession> {
     void OnDisconnect();
     void CloseSocket();
     void Post(void (TCPSession::*step)());
+    template <class F>
+    void OnStrand(F&& step);
 
     std::shared_ptr<IoPool::Impl> pool_;  // declared first: the socket must go before the asio objects
     std::unique_ptr<Io> io_;

@@ -289,6 +289,14 @@ TEST_F(Connection, AReconnectReusesTheSessionAndCarriesFramesAgain) {
     EXPECT_EQ(NextPacket(), Bytes{6});
 }
 
+TEST_F(Connection, DroppingTheClientSessionClosesItsConnection) {
+    LoopbackPeer peer;
+    ASSERT_TRUE(ConnectTo(peer));
+    EXPECT_EQ(NextState(), NETWORK_STATE::CONNECT);
+    client.reset();  // a new first connect replaces it
+    EXPECT_TRUE(peer.SeesClose());
+}
+
 TEST_F(Connection, AClosedPortFailsWithinTheWait) {
     connector = FirstConnector();
     const auto start = Clock::now();
