@@ -9,7 +9,7 @@ namespace Zub {
 
 namespace {
 
-struct Spec {
+struct Limits {
     const char* name;
     std::int32_t initial;
     std::int32_t min;
@@ -17,7 +17,7 @@ struct Spec {
 };
 
 // Rings of at least 2^16 bytes always hold a whole frame, so a receive can never wait on a frame that cannot fit.
-constexpr std::array<Spec, 6> kSpecs{{
+constexpr std::array<Limits, 6> kLimits{{
     {"SEND_BUFFERQUEUE_POWER", 24, 16, 26},
     {"RECV_BUFFERQUEUE_POWER", 24, 16, 26},
     {"SEND_BUFFER_SIZE", 163840, 1, 1 << 24},
@@ -27,12 +27,12 @@ constexpr std::array<Spec, 6> kSpecs{{
 }};
 
 std::array<std::atomic<std::int32_t>, 6> values{{
-    {kSpecs[0].initial},
-    {kSpecs[1].initial},
-    {kSpecs[2].initial},
-    {kSpecs[3].initial},
-    {kSpecs[4].initial},
-    {kSpecs[5].initial},
+    {kLimits[0].initial},
+    {kLimits[1].initial},
+    {kLimits[2].initial},
+    {kLimits[3].initial},
+    {kLimits[4].initial},
+    {kLimits[5].initial},
 }};
 
 std::array<std::atomic<std::int32_t>, 6>& Values() {
@@ -46,14 +46,14 @@ std::int32_t TCPCommon::Get(Constant k) {
 }
 
 void TCPCommon::Set(Constant k, std::int32_t value) {
-    const Spec& s = kSpecs[static_cast<std::size_t>(k)];
+    const Limits& s = kLimits[static_cast<std::size_t>(k)];
     if (value < s.min || value > s.max)
         throw std::out_of_range(fmt::format("Zub.TCPCommon.{}: {} is outside {} to {}", s.name, value, s.min, s.max));
     Values()[static_cast<std::size_t>(k)].store(value, std::memory_order_relaxed);
 }
 
 void TCPCommon::RestoreDefaults() {
-    for (std::size_t i = 0; i < kSpecs.size(); ++i) Values()[i].store(kSpecs[i].initial, std::memory_order_relaxed);
+    for (std::size_t i = 0; i < kLimits.size(); ++i) Values()[i].store(kLimits[i].initial, std::memory_order_relaxed);
 }
 
 }  // namespace Zub
