@@ -1,0 +1,36 @@
+#include "net/client_session.h"
+
+namespace Zub {
+
+std::shared_ptr<ClientSession> ClientSession::Create(std::shared_ptr<TCPSession> session,
+                                                     const std::shared_ptr<NetworkSyncQueue>& queues,
+                                                     std::shared_ptr<const IProtocolResolver> resolver) {
+    std::shared_ptr<ClientSession> client(new ClientSession(session, queues));
+    // A full receive queue pauses the connection; the main thread's next take resumes it.
+    queues->SetRoomCallback([weak = std::weak_ptr<TCPSession>(session)] {
+        if (auto s = weak.lock()) s->ResumeReceive();
+    });
+    session->SetClientSession(client);
+    session->SetProtocolResolver(std::move(resolver));
+    return client;
+}
+
+ClientSession::~ClientSession() {
+    mProtocolSession->Disconnect();
+}
+
+bool ClientSession::OnRead(std::span<const std::uint8_t> body) {
+    auto queues = mTcpNetworkQueue.lock();
+    if (!queues) return true;
+    return queues->OfferReceivePacket(body);
+}
+
+void ClientSession::OnConnected() {
+    if (auto queues = mTcpNetworkQueue.lock()) queues->PushNetworkStateEvent(NETWORK_STATE::CONNECT);
+}
+
+void ClientSession::OnDisconnected() {
+    if (auto queues = mTcpNetworkQueue.lock()) queues->PushNetworkStateEvent(NETWORK_STATE::DISCONNECT);
+}
+
+}  // namespace Zub

@@ -1,0 +1,46 @@
+#pragma once
+// The bridge between one game connection and the main thread: frames and state changes that arise on pool threads
+// go into the connection's hand-off queues, from which the network manager's frame step takes them.
+#include <memory>
+#include <span>
+
+#include "net/network_sync_queue.h"
+#include "net/tcp_session.h"
+
+namespace Zub {
+
+class ClientSession final : public IClientSession, public std::enable_shared_from_this<ClientSession> {
+  public:
+    /// Keeps the connection, holds the queues weakly, and becomes the connection's client session. Call it before
+    /// the connection starts receiving (the connector's connect handler is the place).
+    static std::shared_ptr<ClientSession> Create(std::shared_ptr<TCPSession> session,
+                                                 const std::shared_ptr<NetworkSyncQueue>& queues,
+                                                 std::shared_ptr<const IProtocolResolver> resolver);
+
+    /// Closes the connection: one that a new connection replaces must not stay open unseen.
+    ~ClientSession() override;
+
+    /// The connection.
+    const std::shared_ptr<TCPSession>& protocolSession() const { return mProtocolSession; }
+
+    bool OnRead(std::span<const std::uint8_t> body) override;
+    void OnConnected() override;
+    void OnDisconnected() override;
+
+    /// Main thread: sends the packet's content as it stands.
+    void Send(const PacketStream& packet) { mProtocolSession->SendRequest(packet); }
+    /// Main thread: closes the connection; the loss arrives later as a DISCONNECT state event.
+    void Disconnect() { mProtocolSession->Disconnect(); }
+    void Update() { mProtocolSession->Update(); }
+    void ResetBufferSize() { mProtocolSession->ResetBufferSize(); }
+
+  private:
+    ClientSession(std::shared_ptr<TCPSession> session, std::weak_ptr<NetworkSyncQueue> queues)
+        : mProtocolSession(std::move(session)), mTcpNetworkQueue(std::move(queues)) {}
+
+    std::shared_ptr<TCPSession> mProtocolSession;
+    /// When the queues are gone, what arrives is dropped quietly.
+    std::weak_ptr<NetworkSyncQueue> mTcpNetworkQueue;
+};
+
+}  // namespace Zub

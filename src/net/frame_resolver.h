@@ -1,0 +1,47 @@
+#pragma once
+// Cutting game frames out of received bytes. A game frame is a 16-bit big-endian body length (not counting
+// itself, 0 to 32767) followed by the body.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace Zub {
+
+/// What a resolver found at the start of the stored bytes.
+struct FrameCut {
+    enum class Status { Complete, Incomplete, Invalid };
+    Status status = Status::Incomplete;
+    /// Complete: the body's place in the bytes.
+    std::size_t bodyOffset = 0;
+    std::size_t bodySize = 0;
+    /// Complete: the whole frame's size. Incomplete: how many bytes must be stored before it is worth asking again.
+    std::size_t frameSize = 0;
+};
+
+/// Splits a byte stream into frames; one resolver serves one connection, on its receiving thread.
+class IProtocolResolver {
+  public:
+    virtual ~IProtocolResolver() = default;
+    /// Looks at the oldest stored bytes; never needs more than the frame in question.
+    virtual FrameCut PacketProtocolResolve(std::span<const std::uint8_t> bytes) const = 0;
+};
+
+/// The game frame: a big-endian length that is read as a signed 16-bit number, then the body.
+class BytesProtocolResolver final : public IProtocolResolver {
+  public:
+    /// The length field's size.
+    static constexpr std::size_t kLengthSize = 2;
+    /// The largest body a frame can carry.
+    static constexpr std::size_t kMaxBody = 0x7FFF;
+
+    FrameCut PacketProtocolResolve(std::span<const std::uint8_t> bytes) const override;
+};
+
+/// The convention that the scripts follow inside a body: a 2-byte message id, then the payload. No host code reads it.
+struct ClientCommon {
+    static constexpr int HEADER_SIZE = 4;
+    static constexpr int BODY_LENGTH_SIZE = 2;
+    static constexpr int ID_SIZE = 2;
+};
+
+}  // namespace Zub

@@ -1,0 +1,73 @@
+#include "net/io_pool.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "engine/core/log.h"
+#include "net/io_pool_impl.h"
+#include "net/tcp_session.h"
+
+namespace Zub {
+
+namespace {
+std::mutex sharedLock;
+std::shared_ptr<IoPool> shared;
+// How long shutting down waits for closed connections to finish their last completions.
+constexpr auto kDrainWait = std::chrono::milliseconds(500);
+}  // namespace
+
+IoPool::IoPool(int threads) : impl_(std::make_shared<Impl>()) {
+    for (int i = 0; i < std::max(threads, 1); ++i)
+        impl_->threads.emplace_back([impl = impl_.get()] {
+            impl->running.fetch_add(1);
+            struct Leave {
+                Impl* impl;
+                ~Leave() { impl->running.fetch_sub(1); }
+            } leave{impl};
+            for (;;) {
+                try {
+                    impl->context.run();
+                    return;
+                } catch (const std::exception& e) {
+                    engine::LogError("game connection: a socket completion failed: {}", e.what());
+                }
+            }
+        });
+}
+
+IoPool::~IoPool() {
+    // Close every connection still open, and let the pool run until their completions are done, so that no
+    // handler is left holding a session.
+    std::vector<std::shared_ptr<TCPSession>> live;
+    {
+        std::lock_guard lock(impl_->sessionsLock);
+        for (auto& w : impl_->sessions)
+            if (auto s = w.lock()) live.push_back(std::move(s));
+        impl_->sessions.clear();
+    }
+    for (auto& s : live) s->Disconnect();
+    live.clear();
+    impl_->work.reset();
+    const auto end = std::chrono::steady_clock::now() + kDrainWait;
+    while (impl_->running.load() > 0 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    impl_->context.stop();
+    for (auto& t : impl_->threads) t.join();
+    impl_->threads.clear();
+}
+
+std::shared_ptr<IoPool> IoPool::Shared() {
+    std::lock_guard lock(sharedLock);
+    if (!shared) shared = std::make_shared<IoPool>();
+    return shared;
+}
+
+void IoPool::ShutdownShared() {
+    std::shared_ptr<IoPool> last;
+    {
+        std::lock_guard lock(sharedLock);
+        last.swap(shared);
+    }
+}
+
+}  // namespace Zub

@@ -1,0 +1,305 @@
+#include "net/tcp_session.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "net/tcp_common.h"
+#include "net/tcp_session_io.h"
+
+namespace Zub {
+
+using Constant = TCPCommon::Constant;
+
+std::shared_ptr<TCPSession> TCPSession::Create(const std::shared_ptr<IoPool>& pool) {
+    std::shared_ptr<TCPSession> session(new TCPSession(pool->impl()));
+    pool->impl()->Register(session);
+    return session;
+}
+
+TCPSession::TCPSession(std::shared_ptr<IoPool::Impl> pool)
+    : pool_(std::move(pool)),
+      io_(std::make_unique<Io>(pool_->context)),
+      mSendBuffer(std::make_unique<CircularBuffer>(TCPCommon::Get(Constant::SEND_BUFFERQUEUE_POWER))),
+      mReceiveBuffer(std::make_unique<CircularBuffer>(TCPCommon::Get(Constant::RECV_BUFFERQUEUE_POWER))),
+      mReadQueueBuffer(BytesProtocolResolver::kLengthSize + BytesProtocolResolver::kMaxBody) {}
+
+TCPSession::~TCPSession() = default;
+
+template <class F>
+void TCPSession::OnStrand(F&& step) {
+    // Once the pool has shut down nothing runs on it, and a queued step would keep the session alive for ever:
+    // with no pool thread left, the step runs here.
+    if (pool_->context.stopped()) {
+        step();
+        return;
+    }
+    asio::dispatch(io_->strand, std::forward<F>(step));
+}
+
+void TCPSession::Post(void (TCPSession::*step)()) {
+    OnStrand([self = shared_from_this(), step] { (self.get()->*step)(); });
+}
+
+void TCPSession::SetClientSession(std::weak_ptr<IClientSession> client) {
+    OnStrand([self = shared_from_this(), client = std::move(client)]() mutable {
+        self->mClientSession = std::move(client);
+    });
+}
+
+void TCPSession::SetProtocolResolver(std::shared_ptr<const IProtocolResolver> resolver) {
+    OnStrand([self = shared_from_this(), resolver = std::move(resolver)]() mutable {
+        self->mProtocolResolver = std::move(resolver);
+    });
+}
+
+// --- connecting (strand) ---
+
+void TCPSession::OnConnectCompleted() {
+    // The operation buffers are sized once, at the first connection; a reconnect keeps them.
+    if (io_->receiveBuffer.empty()) {
+        io_->receiveBuffer.resize(static_cast<std::size_t>(TCPCommon::Get(Constant::RECV_BUFFER_SIZE)));
+        io_->sendBuffer.resize(static_cast<std::size_t>(TCPCommon::Get(Constant::SEND_BUFFER_SIZE)));
+    }
+    // A packet that the main thread queued just as the last connection was lost must not reach the new one (nor
+    // leave the ring non-empty with no send in flight).
+    {
+        std::lock_guard lock(mSendingBufferLock);
+        mSendBuffer->Clear();
+    }
+    mReceiveBuffer->Clear();
+    ++generation_;
+    receiving_ = false;
+    paused_ = false;
+    needed_ = 1;
+    pendingBegin_ = pendingEnd_ = 0;
+}
+
+void TCPSession::OnConnect() {
+    lossReported_ = false;
+    mSessionState = SESSION_STATE::CONNECTED;
+    if (auto client = mClientSession.lock()) client->OnConnected();
+}
+
+// --- receiving (strand) ---
+
+void TCPSession::ReceiveRequest() {
+    // A Disconnect between two receives ends here, and still reports the loss.
+    if (mSessionState != SESSION_STATE::CONNECTED || !io_->socket || !io_->socket->is_open()) {
+        OnDisconnect();
+        return;
+    }
+    receiving_ = true;
+    io_->socket->async_read_some(asio::buffer(io_->receiveBuffer),
+                                 asio::bind_executor(io_->strand, [self = shared_from_this(), generation = generation_](
+                                                                      const asio::error_code& ec, std::size_t bytes) {
+                                     self->OnReceive(generation, static_cast<bool>(ec), bytes);
+                                 }));
+}
+
+void TCPSession::OnReceive(std::uint64_t generation, bool failed, std::size_t bytes) {
+    if (generation != generation_) return;  // the last word of an earlier socket
+    receiving_ = false;
+    if (failed || bytes == 0) {
+        OnDisconnect();
+        return;
+    }
+    pendingBegin_ = 0;
+    pendingEnd_ = bytes;
+    DrainReceived();
+}
+
+void TCPSession::DrainReceived() {
+    // The received bytes go into the ring as far as it has room, and frames are cut to make more room, so that no
+    // byte is lost whatever the sizes of the receive buffer and the ring.
+    for (;;) {
+        if (pendingBegin_ < pendingEnd_) {
+            const auto room = static_cast<std::size_t>(mReceiveBuffer->FreeSize());
+            const auto n = std::min(pendingEnd_ - pendingBegin_, room);
+            mReceiveBuffer->Write(std::span(io_->receiveBuffer).subspan(pendingBegin_, n));
+            pendingBegin_ += n;
+        }
+        if (!ProcessReceived() || paused_) return;
+        if (pendingBegin_ == pendingEnd_) break;
+        if (mReceiveBuffer->FreeSize() == 0) {
+            engine::LogWarning("game connection: the receive ring is full and holds no whole frame; closing");
+            OnDisconnect();
+            return;
+        }
+    }
+    ReceiveRequest();
+}
+
+bool TCPSession::ProcessReceived() {
+    auto client = mClientSession.lock();
+    if (!client || !mProtocolResolver) return true;  // the bytes wait in the ring
+    for (;;) {
+        const auto stored = static_cast<std::size_t>(mReceiveBuffer->GetStoredSize());
+        // Ask the resolver only once enough bytes are stored: a frame that arrives a byte at a time costs time in
+        // proportion to its length.
+        if (stored < needed_) return true;
+        if (needed_ >= static_cast<std::size_t>(mReceiveBuffer->Capacity())) {
+            engine::LogWarning("game connection: a frame of {} bytes cannot fit the receive ring; closing", needed_);
+            OnDisconnect();
+            return false;
+        }
+        if (mReadQueueBuffer.size() < needed_) mReadQueueBuffer.resize(needed_);
+        const auto view = std::span(mReadQueueBuffer).first(needed_);
+        mReceiveBuffer->Peek(view);
+        const FrameCut cut = mProtocolResolver->PacketProtocolResolve(view);
+        switch (cut.status) {
+            case FrameCut::Status::Invalid:
+                engine::LogWarning("game connection: the server sent a frame length outside the frame format; closing");
+                OnDisconnect();
+                return false;
+            case FrameCut::Status::Incomplete:
+                needed_ = std::max(cut.frameSize, needed_ + 1);
+                break;
+            case FrameCut::Status::Complete:
+                if (!client->OnRead(view.subspan(cut.bodyOffset, cut.bodySize))) {
+                    paused_ = true;
+                    return true;
+                }
+                mReceiveBuffer->Remove(static_cast<std::int32_t>(cut.frameSize));
+                needed_ = 1;
+                break;
+        }
+    }
+}
+
+void TCPSession::ResumeReceive() {
+    OnStrand([self = shared_from_this()] {
+        if (!self->paused_ || self->mSessionState != SESSION_STATE::CONNECTED) return;
+        self->paused_ = false;
+        self->DrainReceived();
+    });
+}
+
+// --- sending ---
+
+void TCPSession::SendRequest(const PacketStream& packet) {
+    if (mSessionState != SESSION_STATE::CONNECTED || packet.Size() <= 0) return;
+    if (static_cast<std::size_t>(packet.Size()) > packet.Buffer().size()) {
+        engine::LogError("game connection: a packet's Size {} passes its array of {} bytes; not sent", packet.Size(),
+                         packet.Buffer().size());
+        return;
+    }
+    SendBytes(packet.Buffer().first(static_cast<std::size_t>(packet.Size())));
+}
+
+bool TCPSession::SendBytes(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty()) return true;
+    std::unique_lock lock(mSendingBufferLock);
+    const auto stored = mSendBuffer->GetStoredSize();
+    if (!mSendBuffer->Write(bytes)) {
+        const auto free = mSendBuffer->FreeSize();
+        lock.unlock();
+        engine::LogError("game connection: the send ring cannot take {} bytes ({} free); packet dropped", bytes.size(),
+                         free);
+        return false;
+    }
+    lock.unlock();
+    // An empty ring means no send in flight: this packet starts one.
+    if (stored == 0) Post(&TCPSession::SendFlush);
+    return true;
+}
+
+void TCPSession::SendFlush() {
+    if (mSessionState != SESSION_STATE::CONNECTED || !io_->socket || !io_->socket->is_open()) return;
+    std::size_t bytes;
+    {
+        std::lock_guard lock(mSendingBufferLock);
+        bytes = std::min(io_->sendBuffer.size(), static_cast<std::size_t>(mSendBuffer->GetStoredSize()));
+        mSendBuffer->Peek(std::span(io_->sendBuffer).first(bytes));
+    }
+    if (bytes == 0) return;
+    io_->socket->async_write_some(
+        asio::buffer(io_->sendBuffer.data(), bytes),
+        asio::bind_executor(io_->strand, [self = shared_from_this(), generation = generation_](
+                                             const asio::error_code& ec, std::size_t sent) {
+            self->OnSend(generation, static_cast<bool>(ec), sent);
+        }));
+}
+
+void TCPSession::OnSend(std::uint64_t generation, bool failed, std::size_t bytes) {
+    if (generation != generation_) return;
+    // A failed send is a lost connection: left alone, it would stay "connected" and send nothing.
+    if (failed || bytes == 0) {
+        OnDisconnect();
+        return;
+    }
+    std::int32_t remaining;
+    {
+        std::lock_guard lock(mSendingBufferLock);
+        const auto sent = static_cast<std::int32_t>(bytes);
+        if (mSendBuffer->GetStoredSize() >= sent) mSendBuffer->Remove(sent);
+        remaining = mSendBuffer->GetStoredSize();
+    }
+    if (remaining > 0) SendFlush();
+}
+
+// --- closing ---
+
+void TCPSession::Disconnect() {
+    mSessionState = SESSION_STATE::DISCONNECTED;
+    OnStrand([self = shared_from_this()] {
+        self->CloseSocket();
+        // With a receive in flight, its completion reports the loss; without one (paused, or between two
+        // receives) nothing else would.
+        if (!self->receiving_) self->OnDisconnect();
+    });
+}
+
+void TCPSession::CloseSocket() {
+    if (!io_->socket) return;
+    asio::error_code ignored;
+    io_->socket->shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+    io_->socket->close(ignored);
+    io_->socket.reset();
+}
+
+void TCPSession::OnDisconnect() {
+    if (lossReported_) return;
+    lossReported_ = true;
+    mSessionState = SESSION_STATE::DISCONNECTED;
+    {
+        std::lock_guard lock(mSendingBufferLock);
+        mSendBuffer->Clear();
+    }
+    mReceiveBuffer->Clear();
+    needed_ = 1;
+    paused_ = false;
+    pendingBegin_ = pendingEnd_ = 0;
+    CloseSocket();
+    if (auto client = mClientSession.lock()) client->OnDisconnected();
+}
+
+void TCPSession::ResetBufferSize() {
+    const auto sendPower = TCPCommon::Get(Constant::SEND_BUFFERQUEUE_POWER);
+    const auto receivePower = TCPCommon::Get(Constant::RECV_BUFFERQUEUE_POWER);
+    {
+        std::unique_lock lock(mSendingBufferLock);
+        auto fresh = std::make_unique<CircularBuffer>(sendPower);
+        std::vector<std::uint8_t> waiting(static_cast<std::size_t>(mSendBuffer->GetStoredSize()));
+        mSendBuffer->Peek(waiting);
+        if (fresh->Write(waiting)) {
+            mSendBuffer = std::move(fresh);
+        } else {
+            lock.unlock();
+            engine::LogError("game connection: {} unsent bytes do not fit a send ring of 2^{}; ring kept",
+                             waiting.size(), sendPower);
+        }
+    }
+    OnStrand([self = shared_from_this(), receivePower] {
+        auto fresh = std::make_unique<CircularBuffer>(receivePower);
+        std::vector<std::uint8_t> waiting(static_cast<std::size_t>(self->mReceiveBuffer->GetStoredSize()));
+        self->mReceiveBuffer->Peek(waiting);
+        if (fresh->Write(waiting)) {
+            self->mReceiveBuffer = std::move(fresh);
+        } else {
+            engine::LogError("game connection: {} received bytes do not fit a receive ring of 2^{}; ring kept",
+                             waiting.size(), receivePower);
+        }
+    });
+}
+
+}  // namespace Zub

@@ -1,0 +1,109 @@
+#pragma once
+// One asynchronous TCP connection to the game server. It owns the socket and the send and receive rings, keeps
+// one send in flight while unsent bytes remain, and on every receive cuts the complete frames out of the received
+// bytes and gives each body to its client session.
+//
+// Threads: the main thread calls SendRequest, Disconnect and ResetBufferSize; every socket operation and every
+// completion runs on the pool, one at a time for a session. The send ring, shared by the two, is guarded by the
+// send lock; everything else of the receiving side belongs to the pool alone.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <vector>
+
+#include "net/circular_buffer.h"
+#include "net/frame_resolver.h"
+#include "net/io_pool.h"
+#include "net/packet_stream.h"
+
+namespace Zub {
+
+/// What the connection tells the one who hands its frames and state changes on. All three run on a pool thread,
+/// return quickly and do not call back into the session.
+class IClientSession {
+  public:
+    virtual ~IClientSession() = default;
+    /// Takes a copy of one frame body. False: no room now. The session keeps the frame, stops receiving, and goes on
+    /// when told (TCPSession::ResumeReceive).
+    virtual bool OnRead(std::span<const std::uint8_t> body) = 0;
+    /// The connection is up; receiving starts right after.
+    virtual void OnConnected() = 0;
+    /// The connection is lost; told once for each time it was up.
+    virtual void OnDisconnected() = 0;
+};
+
+class TCPSession : public std::enable_shared_from_this<TCPSession> {
+  public:
+    enum class SESSION_STATE : std::int32_t { NONE = 0, CONNECTED = 1, DISCONNECTED = 2 };
+
+    /// A session with rings sized by the current TCPCommon powers; the connector gives it its socket.
+    static std::shared_ptr<TCPSession> Create(const std::shared_ptr<IoPool>& pool = IoPool::Shared());
+    ~TCPSession();
+    TCPSession(const TCPSession&) = delete;
+    TCPSession& operator=(const TCPSession&) = delete;
+
+    /// The session never keeps its client session alive.
+    void SetClientSession(std::weak_ptr<IClientSession> client);
+    void SetProtocolResolver(std::shared_ptr<const IProtocolResolver> resolver);
+
+    /// Main thread: queues the packet's first Size bytes as they stand; ignored unless connected.
+    void SendRequest(const PacketStream& packet);
+    /// Main thread: queues bytes as they stand; false (and an error log line) when the send ring cannot take them.
+    bool SendBytes(std::span<const std::uint8_t> bytes);
+    /// Closes the connection; its loss is then reported once through the client session.
+    void Disconnect();
+    /// New rings sized by the current TCPCommon powers. Bytes that wait in the old rings move over, so a live
+    /// connection loses nothing; when they do not fit, the old ring stays (error log line).
+    void ResetBufferSize();
+    /// Nothing to do each frame: completions drive the session.
+    void Update() {}
+    /// Any thread: the client session has room again; cut the frames that wait, then receive again.
+    void ResumeReceive();
+
+    SESSION_STATE sessionState() const { return mSessionState.load(); }
+
+  private:
+    friend class TCPConnector;
+    struct Io;  // the asio objects (net/tcp_session_io.h)
+
+    explicit TCPSession(std::shared_ptr<IoPool::Impl> pool);
+
+    // Pool thread, on the session's strand.
+    void OnConnectCompleted();
+    void OnConnect();
+    void ReceiveRequest();
+    void OnReceive(std::uint64_t generation, bool failed, std::size_t bytes);
+    void DrainReceived();
+    bool ProcessReceived();
+    void SendFlush();
+    void OnSend(std::uint64_t generation, bool failed, std::size_t bytes);
+    void OnDisconnect();
+    void CloseSocket();
+    void Post(void (TCPSession::*step)());
+    template <class F>
+    void OnStrand(F&& step);
+
+    std::shared_ptr<IoPool::Impl> pool_;  // declared first: the socket must go before the asio objects
+    std::unique_ptr<Io> io_;
+    std::atomic<SESSION_STATE> mSessionState{SESSION_STATE::NONE};
+
+    std::mutex mSendingBufferLock;
+    std::unique_ptr<CircularBuffer> mSendBuffer;  // under mSendingBufferLock
+
+    // The strand's alone.
+    std::unique_ptr<CircularBuffer> mReceiveBuffer;
+    std::vector<std::uint8_t> mReadQueueBuffer;  // the frame being cut, copied out of the ring
+    std::shared_ptr<const IProtocolResolver> mProtocolResolver;
+    std::weak_ptr<IClientSession> mClientSession;
+    std::uint64_t generation_ = 0;  // one per socket: completions of an earlier socket are ignored
+    bool lossReported_ = true;      // the loss of the current socket was told (or it never connected)
+    bool receiving_ = false;        // a receive is in flight
+    bool paused_ = false;           // the client session had no room
+    std::size_t needed_ = 1;        // stored bytes needed before the resolver is asked again
+    std::size_t pendingBegin_ = 0;  // received bytes not yet in the ring: [pendingBegin_, pendingEnd_) of the
+    std::size_t pendingEnd_ = 0;    // receive buffer
+};
+
+}  // namespace Zub
