@@ -106,6 +106,17 @@ AssetList AssetBundle::LoadAllAssets(const ClassInfo& cls) {
     return LoadEntries(Select(nullptr, cls, false, false));
 }
 
+std::vector<std::pair<std::string, std::shared_ptr<Object>>> AssetBundle::LoadAllAssetsNamed(const ClassInfo& cls) {
+    std::vector<std::pair<std::string, std::shared_ptr<Object>>> out;
+    auto shared = shared_.lock();
+    if (!shared || !shared->engine) return out;
+    auto& types = shared->engine->Get<AssetTypes>();
+    for (auto i : Select(nullptr, cls, false, false))
+        if (auto* kind = types.ByName(index_.entries[i].kind))
+            if (auto obj = Decode(i, *kind)) out.emplace_back(index_.entries[i].name, std::move(obj));
+    return out;
+}
+
 AssetList AssetBundle::LoadAssetWithSubAssets(const std::string& assetName, const ClassInfo& cls) {
     return LoadEntries(Select(&assetName, cls, true, true));
 }

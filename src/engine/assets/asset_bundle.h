@@ -50,6 +50,8 @@ class AssetBundle : public Object {
     std::shared_ptr<Object> LoadAsset(const std::string& assetName, const ClassInfo& cls);
     /// Every asset of the kind, in the bundle's order.
     AssetList LoadAllAssets(const ClassInfo& cls);
+    /// Every asset of the kind with its entry name, in the bundle's order.
+    std::vector<std::pair<std::string, std::shared_ptr<Object>>> LoadAllAssetsNamed(const ClassInfo& cls);
     /// The asset of that name followed by its sub-assets of the kind; empty when the asset is missing.
     AssetList LoadAssetWithSubAssets(const std::string& assetName, const ClassInfo& cls);
 
