@@ -1,14 +1,12 @@
 #include "resources/download_check.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
-#include <memory>
 #include <system_error>
 #include <vector>
 
 #include <fmt/format.h>
-#include <openssl/evp.h>
+
+#include "common/md5.h"
 
 namespace vantor {
 namespace {
@@ -27,24 +25,11 @@ char LowerAscii(char c) {
 }  // namespace
 
 std::optional<std::string> FileMd5Hex(const std::filesystem::path& path) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!f) return std::nullopt;
-    std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1) return std::nullopt;
-    std::vector<unsigned char> buf(1 << 20);
-    for (;;) {
-        const auto n = std::fread(buf.data(), 1, buf.size(), f.get());
-        if (n > 0 && EVP_DigestUpdate(ctx.get(), buf.data(), n) != 1) return std::nullopt;
-        if (n < buf.size()) break;
+    try {
+        return md5file(path);
+    } catch (const std::exception&) {
+        return std::nullopt;  // unreadable: the caller fetches the file again
     }
-    if (std::ferror(f.get())) return std::nullopt;
-    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-    unsigned int size = 0;
-    if (EVP_DigestFinal_ex(ctx.get(), digest.data(), &size) != 1) return std::nullopt;
-    std::string hex;
-    hex.reserve(size * 2);
-    for (unsigned int i = 0; i < size; ++i) hex += fmt::format("{:02x}", digest[i]);
-    return hex;
 }
 
 bool SameMd5(std::string_view a, std::string_view b) {
