@@ -38,8 +38,8 @@ void LuaManager::RegisterLuaBundles() {
 }
 
 void LuaManager::InitStart() {
-    if (started_ || !lua_) return;
-    started_ = true;
+    if (!lua_) return;
+    // A second hand-over runs the scripts again; the search paths and the frame driver stay single.
     auto& loader = lua_->loader();
     if (AppConst::DebugMode) {
         loader.AddSearchPath(AppConst::FrameworkRoot() + "/Lua");

@@ -24,7 +24,7 @@ public:
     ~LuaManager() override;
 
     void Awake() override;
-    /// Search paths, Lua bundles, machine start, "Main.lua" and its global Main, frame driver. Once per process.
+    /// Search paths, Lua bundles, machine start, "Main.lua" and its global Main, frame driver.
     void InitStart();
     /// Runs a chunk by name (the loader resolves it).
     void DoFile(const std::string& filename);
@@ -49,7 +49,6 @@ private:
     std::unique_ptr<script::Machine> lua_;
     std::unique_ptr<LuaLoader> loader_;
     engine::Ref<script::LuaLooper> loop_;
-    bool started_ = false;
 };
 
 template <class C>

@@ -5,6 +5,8 @@
 #include "host/app_view.h"
 #include "host/entry.h"
 #include "host/game_manager.h"
+#include "host/lua_behaviour.h"
+#include "host/lua_helper.h"
 #include "host/lua_manager.h"
 #include "script/binder.h"
 #include "script/register.h"
@@ -18,6 +20,8 @@ void RegisterHostClasses(engine::ClassRegistry& r) {
     script::Register<SocketMessage>(r);
     script::Register<LuaManager>(r);
     script::Register<GameManager>(r);
+    script::Register<LuaBehaviour>(r);
+    script::Register<LuaHelper>(r);
 }
 
 void RegisterAllClasses(engine::ClassRegistry& r) {

@@ -461,6 +461,31 @@ void PushPathTable(lua_State* L, const std::string& path) {
 }
 }  // namespace
 
+void PushClassTable(lua_State* L, const engine::ClassInfo* cls) {
+    if (!cls) {
+        lua_pushnil(L);
+        return;
+    }
+    std::string path = cls->name;
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    std::size_t start = 0;
+    for (;;) {
+        auto dot = path.find('.', start);
+        std::string part = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        if (!lua_istable(L, -1)) break;
+        lua_pushstring(L, part.c_str());
+        lua_rawget(L, -2);
+        lua_remove(L, -2);
+        if (dot == std::string::npos) {
+            if (ClassTableClass(L, -1) == cls) return;
+            break;
+        }
+        start = dot + 1;
+    }
+    lua_pop(L, 1);
+    lua_pushnil(L);
+}
+
 Binder::Binder(lua_State* L, const engine::ClassInfo& cls) : L_(L), cls_(cls) {
     lua_newtable(L);
     members_ = lua_gettop(L);

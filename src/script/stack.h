@@ -271,6 +271,13 @@ struct Stack<const engine::ClassInfo&> {
     }
 };
 
+/// A class given back to scripts is its class table (nil when the class is not installed).
+void PushClassTable(lua_State* L, const engine::ClassInfo* cls);
+template <>
+struct Stack<const engine::ClassInfo*> {
+    static void Push(lua_State* L, const engine::ClassInfo* c) { PushClassTable(L, c); }
+};
+
 // ---- containers ----
 namespace detail {
 int ArrayLength(lua_State* L, int idx);  // `n` when present, else the length

@@ -52,7 +52,7 @@ void Engine::RunPosted() {
 
 void Engine::ReportUncaught(const std::string& where, const std::string& what) {
     ++uncaught_;
-    logger_.Write(LogType::Exception, what, where);
+    logger_.Write(LogType::Exception, "[" + where + "] " + what);
     uncaughtError(what);
 }
 

@@ -1,0 +1,56 @@
+#include "host/lua_behaviour.h"
+
+#include <stdexcept>
+
+#include "common/util.h"
+#include "engine/scene/scene_object.h"
+
+namespace vantor {
+
+void LuaBehaviour::Awake() {
+    script::Value args[] = {script::Value(static_cast<engine::Object*>(sceneObject()))};
+    Util::CallMethod(name(), "Awake", args);
+}
+
+void LuaBehaviour::Start() { Util::CallMethod(name(), "Start"); }
+
+void LuaBehaviour::OnClick() { Util::CallMethod(name(), "OnClick"); }
+
+void LuaBehaviour::OnClickEvent(engine::SceneObject* go) {
+    script::Value args[] = {script::Value(static_cast<engine::Object*>(go))};
+    Util::CallMethod(name(), "OnClick", args);
+}
+
+void LuaBehaviour::AddClick(engine::SceneObject* go, script::LuaFunction luafunc) {
+    if (!go || !luafunc) return;
+    std::string key = go->name();
+    if (buttons_.count(key)) throw std::invalid_argument("a click of \"" + key + "\" is already registered");
+    buttons_.emplace(key, std::move(luafunc));
+    if (!clickHook_) return;
+    engine::Ref<LuaBehaviour> self(this);
+    engine::Ref<engine::SceneObject> target(go);
+    clickHook_(*go, [self, target, key] {
+        if (auto* b = self.Get()) b->Clicked(key, target.Get());
+    });
+}
+
+void LuaBehaviour::Clicked(const std::string& key, engine::SceneObject* go) {
+    auto it = buttons_.find(key);
+    if (it == buttons_.end()) return;  // removed: the listener stays but does nothing
+    auto fn = it->second;
+    fn.Call(static_cast<engine::Object*>(go));
+}
+
+void LuaBehaviour::RemoveClick(engine::SceneObject* go) {
+    if (!go) return;
+    buttons_.erase(go->name());
+}
+
+void LuaBehaviour::ClearClick() { buttons_.clear(); }
+
+void LuaBehaviour::OnDestroy() {
+    ClearClick();
+    Util::ClearMemory();
+}
+
+}  // namespace vantor
