@@ -1,0 +1,30 @@
+#pragma once
+// A small harness: a budget compares a figure with a floor measured in the same run.
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct Result {
+    std::string name;
+    double value;       // the figure
+    double floor;       // what it is compared with
+    double budget;      // the largest allowed value / floor (or, with absolute, the largest allowed value - floor)
+    std::string unit;
+    bool absolute = false;
+};
+
+/// Seconds per call of fn, the best of several rounds of `iterations` calls.
+double TimePerCall(const std::function<void(long)>& loop, long iterations, int rounds = 5);
+
+using Bench = std::function<std::vector<Result>()>;
+void Add(const char* group, Bench b);
+int RunAll(const std::string& filter);
+
+struct Registrar {
+    Registrar(const char* group, Bench b) { Add(group, std::move(b)); }
+};
+
+}  // namespace bench

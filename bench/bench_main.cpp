@@ -1,0 +1,51 @@
+#include <cstdio>
+#include <map>
+
+#include "bench.h"
+
+namespace bench {
+
+namespace {
+std::vector<std::pair<const char*, Bench>>& All() {
+    static std::vector<std::pair<const char*, Bench>> all;
+    return all;
+}
+}  // namespace
+
+void Add(const char* group, Bench b) { All().emplace_back(group, std::move(b)); }
+
+double TimePerCall(const std::function<void(long)>& loop, long iterations, int rounds) {
+    double best = 1e300;
+    for (int r = 0; r < rounds; ++r) {
+        auto t0 = std::chrono::steady_clock::now();
+        loop(iterations);
+        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / iterations;
+        if (s < best) best = s;
+    }
+    return best;
+}
+
+int RunAll(const std::string& filter) {
+    int missed = 0;
+    std::printf("%-58s %14s %14s %10s %8s\n", "budget", "figure", "floor", "allowed", "");
+    for (auto& [group, b] : All()) {
+        if (!filter.empty() && std::string(group).find(filter) == std::string::npos) continue;
+        for (auto& r : b()) {
+            bool ok = r.absolute ? (r.value - r.floor) <= r.budget : r.value <= r.floor * r.budget;
+            if (!ok) ++missed;
+            char allowed[32];
+            if (r.absolute)
+                std::snprintf(allowed, sizeof allowed, "+%.3g", r.budget);
+            else
+                std::snprintf(allowed, sizeof allowed, "x%.2f", r.budget);
+            std::printf("%-58s %11.4g %-2s %11.4g %-2s %10s %8s\n", r.name.c_str(), r.value, r.unit.c_str(), r.floor,
+                        r.unit.c_str(), allowed, ok ? "ok" : "MISSED");
+        }
+    }
+    std::printf("%d budget%s missed\n", missed, missed == 1 ? "" : "s");
+    return 0;
+}
+
+}  // namespace bench
+
+int main(int argc, char** argv) { return bench::RunAll(argc > 1 ? argv[1] : ""); }
