@@ -136,6 +136,7 @@ void CanvasSystem::Layout() {
             auto* o = t->sceneObject();
             if (!o->activeInHierarchy()) continue;
             if (auto* r = o->GetComponent<RectTransform>()) {
+                if (t != c->transform()) r->Relayout();
                 Rect rr = r->rect();
                 Vector2 sz{rr.width, rr.height};
                 bool resized = sz != r->announcedSize;

@@ -34,14 +34,28 @@ Rect RectTransform::rect() const {
 
 Vector2 RectTransform::anchoredPosition() const {
     auto lp = transform()->localPosition();
+    if (placed_ && Vector2(lp.x, lp.y) == written_) return data_.anchoredPosition;
     return Vector2(lp.x, lp.y) - PlaceRect(parentRect(), data_).anchorPoint;
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 v) {
+    data_.anchoredPosition = v;
     auto lp = transform()->localPosition();
     Vector2 p = PlaceRect(parentRect(), data_).anchorPoint + v;
-    transform()->SetLocalPosition({p.x, p.y, lp.z});
+    written_ = p;
+    placed_ = true;
+    if (Vector2(lp.x, lp.y) != p) transform()->SetLocalPosition({p.x, p.y, lp.z});
     Touch();
+}
+
+void RectTransform::Relayout() {
+    auto lp = transform()->localPosition();
+    Vector2 anchored = anchoredPosition();
+    Vector2 p = PlaceRect(parentRect(), data_).anchorPoint + anchored;
+    data_.anchoredPosition = anchored;
+    written_ = p;
+    placed_ = true;
+    if (Vector2(lp.x, lp.y) != p) transform()->SetLocalPosition({p.x, p.y, lp.z});
 }
 
 Vector3 RectTransform::anchoredPosition3D() const {
@@ -137,6 +151,7 @@ RectData RectTransform::data() const {
 
 void RectTransform::Apply(const RectData& d) {
     data_ = d;
+    placed_ = false;
     SetAnchoredPosition(d.anchoredPosition);
 }
 

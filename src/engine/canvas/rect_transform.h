@@ -1,8 +1,8 @@
 #pragma once
 // Rectangles of the canvas. size = parent size × anchor span + size delta; the local rectangle starts at
-// −pivot × size; the anchored position runs from the pivot-weighted anchor point to the pivot. The transform's
-// local position stays the truth: the anchored position is read from it and written to it, so handles to the
-// transform stay valid and plain transform moves work.
+// −pivot × size; the anchored position runs from the pivot-weighted anchor point to the pivot. The rectangle
+// lives beside the transform, so handles to the transform stay valid; it writes the transform's local position
+// from the anchored position, and a transform moved directly gives the rectangle a new anchored position.
 #include <array>
 
 #include "engine/core/math.h"
@@ -66,6 +66,10 @@ class RectTransform : public Component {
     /// Bumped whenever a stored member changes (layout change detection).
     std::uint64_t version() const { return version_; }
 
+    /// Places the transform from the stored anchored position within the current parent (layout calls it when a
+    /// parent may have changed size); a transform moved directly since keeps its place.
+    void Relayout();
+
     /// The last size announced; the canvas system compares against it.
     Vector2 announcedSize{-1, -1};
     std::uint64_t laidOutVersion = 0;
@@ -74,6 +78,8 @@ class RectTransform : public Component {
     void Touch();
     RectData data_;
     std::uint64_t version_ = 1;
+    Vector2 written_{0, 0};
+    bool placed_ = false;
 };
 
 /// Gives the object a rectangle (if it has none) and applies the stored members.
@@ -91,8 +97,6 @@ void RectTransform::Describe(C& c) {
     c.Property("offsetMax", &RectTransform::offsetMax, &RectTransform::SetOffsetMax);
     c.Property("rect", &RectTransform::rect);
     c.Method("SetSizeWithCurrentAnchors", &RectTransform::SetSizeWithCurrentAnchors);
-    c.Method("GetWorldCorners", &RectTransform::GetWorldCorners);
-    c.Method("GetLocalCorners", &RectTransform::GetLocalCorners);
     c.Enum("Axis", {{"Horizontal", 0}, {"Vertical", 1}});
 }
 

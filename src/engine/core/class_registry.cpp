@@ -1,6 +1,7 @@
 #include "engine/core/class_registry.h"
 
 #include "engine/assets/text_asset.h"
+#include "engine/media_classes.h"
 #include "engine/scene/transform.h"
 
 namespace engine {
@@ -24,6 +25,7 @@ void RegisterEngineClasses(ClassRegistry& r) {
     r.Add<Component>();
     r.Add<Transform>();
     r.Add<TextAsset>();
+    RegisterMediaClasses(r);
 }
 
 }  // namespace engine

@@ -139,11 +139,9 @@ void Input::Describe(C& c) {
     c.Static("GetMouseButtonDown", &Input::GetMouseButtonDown);
     c.Static("GetMouseButtonUp", &Input::GetMouseButtonUp);
     c.Static("GetAxis", &Input::GetAxis);
-    c.Static("GetTouch", &Input::GetTouch);
     c.StaticProperty("mousePosition", &Input::mousePosition);
     c.StaticProperty("mouseScrollDelta", &Input::mouseScrollDelta);
     c.StaticProperty("touchCount", &Input::touchCount);
-    c.StaticProperty("touches", &Input::touches);
     c.StaticProperty("acceleration", &Input::acceleration);
     c.StaticProperty("anyKey", &Input::anyKey);
     c.StaticProperty("anyKeyDown", &Input::anyKeyDown);

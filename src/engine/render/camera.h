@@ -102,8 +102,6 @@ void Camera::Describe(C& c) {
     c.Method("ViewportToWorldPoint", &Camera::ViewportToWorldPoint);
     c.Method("ScreenToViewportPoint", &Camera::ScreenToViewportPoint);
     c.Method("ViewportToScreenPoint", &Camera::ViewportToScreenPoint);
-    c.Method("ScreenPointToRay", &Camera::ScreenPointToRay);
-    c.Method("ViewportPointToRay", &Camera::ViewportPointToRay);
     c.Method("Render", &Camera::Render);
     c.Enum("ClearFlags", {{"Skybox", 1}, {"SolidColor", 2}, {"Depth", 3}, {"Nothing", 4}});
 }

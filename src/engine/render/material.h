@@ -63,7 +63,7 @@ class Material : public Object {
 
 template <class C>
 void Material::Describe(C& c) {
-    c.template Constructor<std::shared_ptr<Shader>>();
+    c.template Constructor<Material, std::shared_ptr<Shader>>();
     c.Property("name", &Material::name, &Material::SetName);
     c.Property("shader", &Material::shader, &Material::SetShader);
     c.Property("passCount", &Material::passCount);

@@ -70,14 +70,13 @@ class Mesh : public Object {
 
 template <class C>
 void Mesh::Describe(C& c) {
-    c.template Constructor<>();
+    c.template Constructor<Mesh>();
     c.Property("name", &Mesh::name, &Mesh::SetName);
     c.Property("vertices", &Mesh::vertices, &Mesh::SetVertices);
     c.Property("uv", &Mesh::uv, &Mesh::SetUV);
     c.Property("colors", &Mesh::colors, &Mesh::SetColors);
     c.Property("triangles", &Mesh::triangles, &Mesh::SetTriangles);
     c.Property("vertexCount", &Mesh::vertexCount);
-    c.Property("bounds", &Mesh::bounds);
     c.Method("Clear", &Mesh::Clear);
     c.Method("RecalculateBounds", &Mesh::RecalculateBounds);
 }

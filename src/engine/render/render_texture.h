@@ -30,7 +30,7 @@ class RenderTexture : public Texture {
 
 template <class C>
 void RenderTexture::Describe(C& c) {
-    c.template Constructor<int, int, int>();
+    c.template Constructor<RenderTexture, int, int, int>();
     c.Method("Create", &RenderTexture::Create);
     c.Method("Release", &RenderTexture::Release);
     c.Method("IsCreated", &RenderTexture::IsCreated);

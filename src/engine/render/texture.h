@@ -89,7 +89,7 @@ void Texture::Describe(C& c) {
 
 template <class C>
 void Texture2D::Describe(C& c) {
-    c.template Constructor<int, int>();
+    c.template Constructor<Texture2D, int, int>();
     c.Method("GetPixel", &Texture2D::GetPixel);
     c.Method("SetPixel", &Texture2D::SetPixel);
     c.Method("Apply", &Texture2D::Apply);
