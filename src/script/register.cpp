@@ -9,6 +9,8 @@
 
 namespace script {
 
+void RegisterMediaScriptClasses(engine::ClassRegistry& r);  // register_media.cpp
+
 void RegisterScriptClasses(engine::ClassRegistry& r) {
     Register<engine::Object>(r);
     Register<engine::SceneObject>(r);
@@ -19,6 +21,7 @@ void RegisterScriptClasses(engine::ClassRegistry& r) {
     Register<EngineApi>(r);
     Register<TimeApi>(r);
     Register<LuaLooper>(r);
+    RegisterMediaScriptClasses(r);
 }
 
 }  // namespace script

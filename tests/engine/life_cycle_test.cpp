@@ -16,7 +16,7 @@ std::vector<std::string>* journal = nullptr;
 class Recorder : public Component {
     VANTOR_CLASS(Recorder, Component, "Test.Recorder")
 
-public:
+  public:
     std::string tag_ = "r";
     void Awake() override { journal->push_back(tag_ + ".Awake"); }
     void OnEnable() override { journal->push_back(tag_ + ".OnEnable"); }
@@ -105,8 +105,8 @@ TEST_F(LifeCycle, UpdatesRunInCreationOrderAndSkipComponentsWithoutOne) {
     b->SetEnabled(true);  // re-enabled: keeps its place by creation
     log.clear();
     engine.Frame(0.1);
-    EXPECT_EQ(log, (std::vector<std::string>{"a.Start", "b.Start", "b.Update", "a.Update", "b.LateUpdate",
-                                             "a.LateUpdate"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"a.Start", "b.Start", "b.Update", "a.Update", "b.LateUpdate", "a.LateUpdate"}));
 }
 
 TEST_F(LifeCycle, DestroyChildrenFirstAndFindByPath) {

@@ -1,6 +1,7 @@
 #include "engine/core/class_registry.h"
 
 #include "engine/assets/text_asset.h"
+#include "engine/media_classes.h"
 #include "engine/scene/scene_file.h"
 #include "engine/scene/transform.h"
 
@@ -26,6 +27,7 @@ void RegisterEngineClasses(ClassRegistry& r) {
     r.Add<Transform>();
     r.Add<TextAsset>();
     r.Add<Template>();
+    RegisterMediaClasses(r);
 }
 
 }  // namespace engine

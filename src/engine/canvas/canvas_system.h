@@ -1,0 +1,73 @@
+#pragma once
+// The canvas step of the frame: layout (root sizes, scalers, size announcements), meshes (dirty graphics only,
+// then each canvas's batches when something in it changed) and drawing (batches of one texture, material and
+// clip are one draw call), and the raycast that the event system asks for (topmost first).
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/event.h"
+#include "engine/core/ref.h"
+#include "engine/input/pointer_events.h"
+#include "engine/render/graphics_device.h"
+
+namespace engine {
+
+class Camera;
+class Canvas;
+class Graphic;
+class Material;
+class Texture;
+
+class CanvasSystem : public System {
+  public:
+    explicit CanvasSystem(Engine& e) : engine_(e) {}
+    /// The engine's canvas system, added on first use.
+    static CanvasSystem& Of(Engine& e);
+    void OnFrame(FrameStage s) override;
+
+    void AddCanvas(Canvas* c);
+    void RemoveCanvas(Canvas* c);
+    void AddGraphic(Graphic* g);
+    void RemoveGraphic(Graphic* g);
+    /// Runs layout and mesh building now (also done by the frame).
+    void Update();
+    /// Graphics under a screen point that take raycasts, topmost first.
+    std::vector<RaycastResult> Raycast(Vector2 screen);
+
+    /// Raised with the object whose rectangle changed size (after layout).
+    Event<SceneObject*> sizeChanged;
+
+  private:
+    struct Batch {
+        std::uint32_t first = 0, count = 0;
+        Texture* texture = nullptr;
+        Material* material = nullptr;
+        std::optional<Rect> clip;  // in world space of the canvas
+    };
+    struct Entry {
+        Canvas* canvas = nullptr;  // the canvas that sorts this entry
+        std::vector<Graphic*> graphics;
+        std::vector<std::optional<Rect>> clips;
+        std::vector<float> alphas;
+        std::vector<Batch> batches;
+        std::uint64_t signature = 0;
+        bool built = false;
+        std::unique_ptr<GpuBuffer> gpu = std::make_unique<GpuBuffer>();
+        std::uint64_t uploadedGeneration = 0;
+        VertexList vertices;
+    };
+    void Layout();
+    void Collect();
+    void BuildMeshes();
+    void Draw(Camera* cam);
+    Engine& engine_;
+    std::vector<Canvas*> canvases_;
+    std::vector<Graphic*> graphics_;
+    std::vector<Entry> entries_;
+    bool structureDirty_ = true;
+    bool hooked_ = false;
+};
+
+}  // namespace engine
