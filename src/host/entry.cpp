@@ -1,6 +1,8 @@
 #include "host/entry.h"
 
 #include "common/data_encrypt_decrypt.h"
+#include "common/util.h"
+#include "engine/input/input.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "host/app_facade.h"
@@ -20,6 +22,10 @@ void Main::Start() {
     DataEncryptDecrypt::SetScramblingOn(AppConst::ResEncryptMode);
     DataEncryptDecrypt::InitEncrypt(AppConst::ClientKey);
     AppFacade::Instance().StartUp();
+}
+
+void ExitListener::Update() {
+    if (engine::Input::GetKeyDown(engine::keys::Escape)) Util::CallMethod("Game", "OnBackPressed");
 }
 
 void DontDestroy::Start() { transform()->root()->sceneObject()->SetKeepOnLoad(true); }

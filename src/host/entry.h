@@ -49,4 +49,16 @@ void DontDestroy::Describe(C& c) {
     c.NotScripted();
 }
 
+/// Calls the Lua function Game.OnBackPressed when the escape key (the Android back key) goes down.
+class ExitListener : public engine::Component {
+    VANTOR_CLASS(ExitListener, engine::Component, "ExitListener")
+
+public:
+    void Update() override;
+};
+template <class C>
+void ExitListener::Describe(C& c) {
+    c.NotScripted();
+}
+
 }  // namespace vantor

@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "common/util.h"
+#include "engine/canvas/button.h"
+#include "engine/core/log.h"
 #include "engine/scene/scene_object.h"
 
 namespace vantor {
@@ -26,10 +28,14 @@ void LuaBehaviour::AddClick(engine::SceneObject* go, script::LuaFunction luafunc
     std::string key = go->name();
     if (buttons_.count(key)) throw std::invalid_argument("a click of \"" + key + "\" is already registered");
     buttons_.emplace(key, std::move(luafunc));
-    if (!clickHook_) return;
+    auto* button = go->GetComponent<engine::Button>();
+    if (!button) {
+        engine::LogWarning("LuaBehaviour.AddClick: \"{}\" has no button", key);
+        return;
+    }
     engine::Ref<LuaBehaviour> self(this);
     engine::Ref<engine::SceneObject> target(go);
-    clickHook_(*go, [self, target, key] {
+    button->onClick.Add([self, target, key] {
         if (auto* b = self.Get()) b->Clicked(key, target.Get());
     });
 }

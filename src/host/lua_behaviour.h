@@ -29,13 +29,8 @@ public:
     void Clicked(const std::string& name, engine::SceneObject* go);
     bool HasClick(const std::string& name) const { return buttons_.count(name) != 0; }
 
-    /// Adds a listener to an object's button; set by the canvas floor once buttons exist.
-    using ClickHook = void (*)(engine::SceneObject& go, std::function<void()> onClick);
-    static void SetClickHook(ClickHook hook) { clickHook_ = hook; }
-
 private:
     std::map<std::string, script::LuaFunction> buttons_;
-    static inline ClickHook clickHook_ = nullptr;
 };
 
 template <class C>

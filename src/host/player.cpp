@@ -16,6 +16,8 @@
 #include "common/encryption_and_decryption_util.h"
 #include "common/settings.h"
 #include "engine/core/engine.h"
+#include "engine/input/event_system.h"
+#include "engine/platform/display.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_file.h"
 #include "host/register.h"
@@ -140,28 +142,30 @@ int RunPlayer(const PlayerOptions& o) {
     engine::Engine e(std::move(device));
     RegisterAllClasses(e.classes());
     ApplySettings(e, config);
+
+    engine::DisplayOptions shown;
+    shown.headless = o.headless;
+    shown.width = e.device().screenWidth;
+    shown.height = e.device().screenHeight;
+    shown.title = appName;
+    shown.fixedStep = o.fixedStep ? 1.0 / 30.0 : 0;
+    auto display = engine::Display::Open(e, shown);
+    if (!display) return 1;  // the reason is logged
+    engine::EventSystem::Install(e);
     try {
         engine::LoadScene(e, config.startScene);
     } catch (const engine::SceneFileError& err) {
         throw PlayerSetupError(err.what());
     }
 
-    const double step = 1.0 / 30.0;
-    auto last = std::chrono::steady_clock::now();
     for (long long frame = 0; !o.frames || frame < *o.frames; ++frame) {
-        if (quitRequested) e.RequestQuit(e.exitCode());
+        if (!display->PumpEvents() || quitRequested) break;
+        e.Frame(display->FrameDelta());
+        bool last = (o.frames && frame + 1 == *o.frames) || e.quitRequested();
+        if (last && o.screenshot && !display->SaveScreenshot(*o.screenshot))
+            engine::LogError("the screenshot could not be written to {}", *o.screenshot);
+        display->Present();
         if (e.quitRequested()) break;
-        double dt = step;
-        if (!o.fixedStep) {
-            int rate = e.time().targetFrameRate > 0 ? e.time().targetFrameRate : 60;
-            auto budget = std::chrono::duration<double>(1.0 / rate);
-            auto next = last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(budget);
-            std::this_thread::sleep_until(next);
-            auto now = std::chrono::steady_clock::now();
-            dt = std::chrono::duration<double>(now - last).count();
-            last = now;
-        }
-        e.Frame(dt);
     }
     bool quitByScript = e.quitRequested() && !quitRequested;
     e.Shutdown();

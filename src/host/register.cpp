@@ -16,6 +16,7 @@ namespace vantor {
 void RegisterHostClasses(engine::ClassRegistry& r) {
     script::Register<Main>(r);
     script::Register<DontDestroy>(r);
+    script::Register<ExitListener>(r);
     script::Register<AppView>(r);
     script::Register<SocketMessage>(r);
     script::Register<LuaManager>(r);

@@ -65,6 +65,7 @@ class Graphic : public Component {
 
 template <class C>
 void Graphic::Describe(C& c) {
+    c.Field("color", &Graphic::color_).NotScripted();  // stored; scripts go through the setter, which marks it dirty
     c.Property("color", &Graphic::color, &Graphic::SetColor);
     c.Field("raycastTarget", &Graphic::raycastTarget);
     c.Property("material", &Graphic::material, &Graphic::SetMaterial);

@@ -53,6 +53,8 @@ class Image : public Graphic {
 
 template <class C>
 void Image::Describe(C& c) {
+    c.Field("sprite", &Image::sprite_).NotScripted();
+    c.Field("m_Type", &Image::type_).NotScripted();  // "type" names the component in scene files
     c.Property("sprite", &Image::sprite, &Image::SetSprite);
     c.Property("overrideSprite", &Image::sprite, &Image::SetSprite);
     c.Property("type", &Image::type, &Image::SetType);

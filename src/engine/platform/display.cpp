@@ -236,6 +236,7 @@ bool Display::PumpEvents() {
 
 void Display::Present() {
     SDL_GL_SwapWindow(window_);
+    if (options_.fixedStep > 0) return;  // a fixed step waits for no clock
     int fps = engine_.time().targetFrameRate;
     if (fps <= 0) fps = 60;
     auto period =

@@ -22,9 +22,11 @@ struct SceneFileError : std::runtime_error {
 };
 
 /// Object members beyond the built-in ones ("rect", from the canvas), each with its reader.
+void ReadRectMember(SceneObject& o, const Json& j, LoadContext& ctx);
+
 class SceneFileMembers : public Service {
 public:
-    explicit SceneFileMembers(Engine&) {}
+    explicit SceneFileMembers(Engine&) { Add("rect", ReadRectMember); }
     using Reader = std::function<void(SceneObject&, const Json&, LoadContext&)>;
     void Add(const std::string& member, Reader r) { readers_[member] = std::move(r); }
     const Reader* Find(const std::string& member) const {
