@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "common/app_const.h"
+#include "common/facade.h"
+#include "engine/canvas/button.h"
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/image.h"
+#include "engine/canvas/rect_transform.h"
+#include "engine/input/event_system.h"
+#include "engine/input/input.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/transform.h"
+#include "host/entry.h"
+#include "host/lua_behaviour.h"
+#include "host/lua_manager.h"
+#include "host/register.h"
+
+namespace fs = std::filesystem;
+using namespace vantor;
+
+namespace {
+
+/// An engine started the way the player starts one, on a folder of the test's own scripts.
+struct Started : ::testing::Test {
+    fs::path root = fs::temp_directory_path() / ("vantor-behaviour-" + std::to_string(::getpid()));
+    std::unique_ptr<engine::Engine> e;
+    void SetUp() override {
+        fs::remove_all(root);
+        fs::create_directories(root / "Vantor/Lua/Logic");
+        fs::create_directories(root / "StreamingAssets");
+        std::ofstream(root / "Vantor/Lua/Main.lua") << R"(
+log = {}
+function note(s) log[#log + 1] = s end
+function Main() end
+Play = {}
+function Play.Awake(go) note("Awake " .. go.name) end
+function Play.Start() note("Start") end
+Game = {}
+function Game.OnBackPressed() note("back") end
+)";
+        std::ofstream(root / "Vantor/Lua/Logic/Game.lua") << "";
+        engine::Device d;
+        d.platform = engine::Platform::Desktop;
+        d.dataPath = root.string();
+        d.persistentDataPath = (root / "data").string();
+        AppConst::Reset();
+        e = std::make_unique<engine::Engine>(d);
+        e->logger().SetEcho(false);
+        RegisterAllClasses(e->classes());
+        engine::EventSystem::Install(*e);
+        e->scene().Create("GameManager")->AddComponent<Main>();
+        e->Frame(1.0 / 30);  // Main starts the managers
+        e->Frame(1.0 / 30);  // the game manager hands over
+        ASSERT_NE(lua(), nullptr);
+    }
+    void TearDown() override {
+        e.reset();
+        fs::remove_all(root);
+    }
+    LuaManager* lua() { return Facade::Instance()->GetManager<LuaManager>("LuaManager"); }
+    std::string Log() {
+        lua()->lua()->DoString("result = table.concat(log, ',')");
+        lua_State* L = lua()->lua()->state();
+        lua_getglobal(L, "result");
+        std::string s = lua_tostring(L, -1) ? lua_tostring(L, -1) : "";
+        lua_pop(L, 1);
+        return s;
+    }
+    void Tap(glm::vec2 p) {
+        auto& in = e->Get<engine::InputState>();
+        in.InjectTouch(0, engine::TouchPhase::Began, p);
+        e->Frame(1.0 / 30);
+        in.InjectTouch(0, engine::TouchPhase::Ended, p);
+        e->Frame(1.0 / 30);
+        e->Frame(1.0 / 30);
+    }
+};
+
+}  // namespace
+
+TEST_F(Started, BehaviourForwardsAwakeStartAndClicksUntilRemoved) {
+    auto* canvas = e->scene().Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    auto* play = e->scene().Create("Play", canvas->transform());
+    play->AddComponent<engine::Image>();
+    play->AddComponent<engine::Button>();
+    engine::ApplyRect(*play, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {100, 100}});
+    auto* b = play->AddComponent<LuaBehaviour>();
+    e->Frame(1.0 / 30);
+    lua()->lua()->DoString("clicks = 0; function onPlay(go) clicks = clicks + 1; note('click ' .. go.name) end");
+    auto fn = lua()->lua()->GetFunction("onPlay");
+    b->AddClick(play, fn);
+    EXPECT_THROW(b->AddClick(play, fn), std::invalid_argument);  // a name already registered
+    Tap({50, 50});
+    b->RemoveClick(play);
+    Tap({50, 50});  // the listener stays, and does nothing
+    EXPECT_EQ(Log(), "Awake Play,Start,click Play");
+}
+
+TEST_F(Started, BackKeyCallsTheScripts) {
+    e->scene().Find("GameManager")->AddComponent<ExitListener>();
+    auto& in = e->Get<engine::InputState>();
+    in.InjectKey(engine::keys::Escape, true);
+    e->Frame(1.0 / 30);
+    in.InjectKey(engine::keys::Escape, false);
+    e->Frame(1.0 / 30);
+    EXPECT_EQ(Log(), "back");
+}
