@@ -13,6 +13,7 @@
 #include "engine/input/input.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
+#include "common/util.h"
 #include "host/entry.h"
 #include "host/lua_behaviour.h"
 #include "host/lua_manager.h"
@@ -108,4 +109,19 @@ TEST_F(Started, BackKeyCallsTheScripts) {
     in.InjectKey(engine::keys::Escape, false);
     e->Frame(1.0 / 30);
     EXPECT_EQ(Log(), "back");
+}
+
+TEST_F(Started, PointerOverInterfaceCastsThroughTheCanvases) {
+    auto* canvas = e->scene().Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    auto* panel = e->scene().Create("Panel", canvas->transform());
+    panel->AddComponent<engine::Image>();
+    engine::ApplyRect(*panel, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {100, 100}});
+    auto& in = e->Get<engine::InputState>();
+    in.InjectMouseMove({50, 50});
+    e->Frame(1.0 / 30);
+    EXPECT_TRUE(Util::IsPointerOverGameObject());
+    in.InjectMouseMove({400, 400});
+    e->Frame(1.0 / 30);
+    EXPECT_FALSE(Util::IsPointerOverGameObject());
 }

@@ -11,6 +11,12 @@ EventSystem& EventSystem::Install(Engine& e) {
     if (auto* s = e.FindSystem<EventSystem>()) return *s;
     auto s = std::make_shared<EventSystem>(e);
     e.AddSystem(s);
+    // The pointer-over-interface test: a cast at the current touch, else the mouse, through the canvases.
+    e.pointerOverInterface = [&e] {
+        auto& in = e.Get<InputState>();
+        Vector2 pos = in.touchCount() > 0 ? in.GetTouch(0).position : Vector2(in.mousePosition());
+        return !CanvasSystem::Of(e).Raycast(pos).empty();
+    };
     return *s;
 }
 
