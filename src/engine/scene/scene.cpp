@@ -101,6 +101,7 @@ void Scene::DestroyObjectNow(SceneObject* o) {
     // The transform goes last: it leaves its parent's list of children.
     Transform* t = o->transform();
     engine_.StopRoutines(t);
+    engine_.Untrack(t);  // an object destroyed before its first frame still has its transform queued to start
     if (t->awoken()) t->OnDestroy();
     t->DetachRefs();
     o->DetachRefs();
