@@ -1,6 +1,7 @@
 #include "ui/register.h"
 
 #include "common/engine_extension.h"
+#include "engine/physics2d/polygon_collider_2d.h"
 #include "script/binder.h"
 #include "ui/form/safe_area.h"
 #include "ui/form/ui_form_logic.h"
@@ -8,6 +9,13 @@
 #include "ui/form/ui_group_helper.h"
 #include "ui/form/ui_node_bind.h"
 #include "ui/script_records.h"
+#include "ui/text/text_effects.h"
+#include "ui/widgets/button_scale.h"
+#include "ui/widgets/buttons.h"
+#include "ui/widgets/canvas_group_auto_hide.h"
+#include "ui/widgets/circle_layout.h"
+#include "ui/widgets/click_event_listener.h"
+#include "ui/widgets/mesh_widgets.h"
 
 namespace vantor {
 
@@ -19,6 +27,24 @@ void RegisterUiClasses(engine::ClassRegistry& r) {
     script::Register<UINodeBind>(r);
     script::Register<ChildObjectFinder>(r);
     script::Register<SafeArea>(r);
+    script::Register<engine::Collider2D>(r);
+    script::Register<engine::PolygonCollider2D>(r);
+    script::Register<ButtonScale>(r);
+    script::Register<ButtonEx>(r);
+    script::Register<ChangeButton>(r);
+    script::Register<ChangePanels>(r);
+    script::Register<EmptyButton>(r);
+    script::Register<NonRectangularButtonImage>(r);
+    script::Register<EffectDepth>(r);
+    script::Register<MeshRendererSortingLayer>(r);
+    script::Register<AssetIdentify>(r);
+    script::Register<ClickEventListener>(r);
+    script::Register<CircleLayout>(r);
+    script::Register<CanvasGroupAutoHide>(r);
+    script::Register<UIPolygon>(r);
+    script::Register<TPImage>(r);
+    script::Register<UIGray>(r);
+    script::Register<TextGradientColor>(r);
 }
 
 }  // namespace vantor
