@@ -225,3 +225,47 @@ TEST_F(Release, LooseFilesServeTheLuaLoaderAndCountedLoadsFromLua) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two updates served from one folder: the reply sits at the versionUrl's path, each list at UpdateUrl + version, and
+// every listed file at UpdateUrl + its record's version + its name.
+TEST_F(Release, UpdatesForAStaticServerInBothModes) {
+    for (bool loose : {false, true}) {
+        SCOPED_TRACE(loose ? "loose" : "packs");
+        auto site = tmp.path() / (loose ? "site-loose" : "site-packs");
+        std::string mode = loose ? " --loose" : "";
+        ASSERT_EQ(Tool("--version 1.0.1 --out " + Quoted(site) + mode), 0) << Read(tmp.path() / "tool.err");
+        Write(app / "Assets/UI/Main/Greeting.txt", "hello again");
+        ASSERT_EQ(Tool("--version 1.0.2 --out " + Quoted(site) + mode), 0) << Read(tmp.path() / "tool.err");
+        EXPECT_NE(Tool("--version 1.0.2 --out " + Quoted(site) + mode), 0);  // not newer than what is served
+
+        auto reply = nlohmann::json::parse(Read(site / "version.json"));
+        EXPECT_EQ(reply["CurrentVersion"], "1.0.2");
+        EXPECT_EQ(reply["LastForceVersion"], "0.0.0");
+        EXPECT_EQ(reply["UpdateUrl"], "http://127.0.0.1:8000/");
+        EXPECT_EQ(reply["Verify"], false);
+        auto list = nlohmann::json::parse(Read(site / "1.0.2" / (loose ? "fileversion.json" : "pakversion.json")));
+        std::map<std::string, std::string> versionOf;
+        for (auto& r : list["files"]) {
+            auto file = r["file"].get<std::string>();
+            auto version = r["version"].get<std::string>();
+            ASSERT_EQ(file.front(), '/');
+            auto served = site / version / file.substr(1);
+            ASSERT_TRUE(fs::exists(served)) << served;
+            EXPECT_EQ(Util::md5file(served.string()), r["md5"]) << file;
+            versionOf[file] = version;
+        }
+        if (loose) {
+            EXPECT_EQ(versionOf["/ui/main"], "1.0.2");    // changed
+            EXPECT_EQ(versionOf["/ui/common"], "1.0.1");  // served where it already was
+            EXPECT_EQ(versionOf["/lua/lua"], "1.0.1");
+        } else {
+            EXPECT_EQ(versionOf,
+                      (std::map<std::string, std::string>{{"/1000001.npak", "1.0.1"}, {"/1000002.npak", "1.0.2"}}));
+        }
+        Write(app / "Assets/UI/Main/Greeting.txt", "hello");
+    }
+}
+
+}  // namespace
