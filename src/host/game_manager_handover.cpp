@@ -12,6 +12,7 @@
 #include "engine/scene/scene.h"
 #include "host/game_manager.h"
 #include "host/lua_manager.h"
+#include "resources/bundle_path_redirect.h"
 #include "resources/pak_error.h"
 #include "resources/upak_manager.h"
 
@@ -39,7 +40,9 @@ void GameManager::OnResourceInited() {
             engine::LogError("the packs could not be read: {}", e.what());
         }
     } else {
-        initialised();
+        // The redirect table runs its read as a routine of this component; its result is not examined.
+        BundlePathRedirect::instance().init(*this, Util::DataPath(), Util::AppContentPath(),
+                                            [initialised](bool) { initialised(); });
     }
 }
 

@@ -8,6 +8,7 @@
 #include "host/lua_behaviour.h"
 #include "host/lua_helper.h"
 #include "host/lua_manager.h"
+#include "resources/register.h"
 #include "script/binder.h"
 #include "script/register.h"
 
@@ -28,6 +29,7 @@ void RegisterHostClasses(engine::ClassRegistry& r) {
 void RegisterAllClasses(engine::ClassRegistry& r) {
     script::RegisterScriptClasses(r);
     RegisterCommonClasses(r);
+    RegisterResourcesClasses(r);
     RegisterHostClasses(r);
 }
 
