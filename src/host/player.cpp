@@ -46,6 +46,8 @@ void ApplySettings(engine::Engine& e, const AppConfig& config) {
     settings.Load(config.settings);
     if (auto k = settings.Text("PakEncryptKey")) AppConst::PakEncryptKey = *k;
     if (auto k = settings.Text("AesCommonKey")) AppConst::AesCommonKey = *k;
+    // Whether resources come from packs is a choice of the build: loose-file builds set it off.
+    if (auto packs = settings.Flag("EnablePakFile")) AppConst::EnablePakFile = *packs;
     if (auto keys = settings.Numbers("HttpCipherKeys")) {
         if (keys->size() != EncryptionAndDecryptionUtil::kKeyCount)
             throw PlayerSetupError("app.json: settings.HttpCipherKeys: eight numbers expected");
