@@ -7,11 +7,13 @@
 #include "host/app_view.h"
 #include "host/game_manager.h"
 #include "host/lua_manager.h"
+#include "host/thread_manager.h"
 
 namespace vantor {
 
 AppFacade& AppFacade::Instance() {
-    return static_cast<AppFacade&>(Facade::Install([]() -> std::unique_ptr<Facade> { return std::make_unique<AppFacade>(); }));
+    return static_cast<AppFacade&>(
+        Facade::Install([]() -> std::unique_ptr<Facade> { return std::make_unique<AppFacade>(); }));
 }
 
 void AppFacade::InitFramework() {
@@ -31,6 +33,7 @@ void StartUpCommand::Execute(const IMessage&) {
     f.RegisterCommand<SocketCommand>(NotiConst::DISPATCH_MESSAGE);
     // Each manager's creation step runs inside its AddManager, so a later one may rely on an earlier one.
     f.AddManager<LuaManager>(ManagerName::Lua);
+    f.AddManager<ThreadManager>(ManagerName::Thread);
     f.AddManager<GameManager>(ManagerName::Game);
 }
 

@@ -22,6 +22,8 @@ void Main::Start() {
     AppFacade::Instance().StartUp();
 }
 
-void DontDestroy::Start() { transform()->root()->sceneObject()->SetKeepOnLoad(true); }
+void DontDestroy::Start() {
+    transform()->root()->sceneObject()->SetKeepOnLoad(true);
+}
 
 }  // namespace vantor

@@ -24,7 +24,9 @@ void EraseAll(std::string& s, const std::string& what) {
 /// The engine's asset-bundle file extension.
 constexpr const char* kBundleExtension = ".bundle";
 
-LuaLoader::LuaLoader(script::Loader& loader) : loader_(loader) { loader_.SetBundleMode(AppConst::LuaBundleMode); }
+LuaLoader::LuaLoader(script::Loader& loader) : loader_(loader) {
+    loader_.SetBundleMode(AppConst::LuaBundleMode);
+}
 
 std::string LuaLoader::BundleKey(const std::string& bundleName) {
     std::string key = Lower(bundleName);

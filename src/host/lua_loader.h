@@ -14,7 +14,7 @@ namespace vantor {
 using LuaBundleOpener = std::shared_ptr<script::LuaBundle> (*)(const std::string& path, std::uint64_t offset);
 
 class LuaLoader {
-public:
+  public:
     explicit LuaLoader(script::Loader& loader);
     /// Pack mode: AddBundlePak. Otherwise opens DataPath + the lower-case name, skipping AssetBundleOffset bytes.
     void AddBundle(const std::string& bundleName);
@@ -24,7 +24,7 @@ public:
     static void SetOpener(LuaBundleOpener opener) { opener_ = opener; }
     script::Loader& loader() { return loader_; }
 
-private:
+  private:
     script::Loader& loader_;
     static inline LuaBundleOpener opener_ = nullptr;
 };
