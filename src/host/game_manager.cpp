@@ -259,13 +259,15 @@ engine::Routine GameManager::OnExtractResource() {
     }
     std::string listName = FileListName();
     if (!AppConst::EnablePakFile || isUseLocalConf) {
-        auto conf = co_await loader.LoadToFile(source + "gameconf.json", dir + "gameconf.json");
+        auto copying = loader.LoadToFile(source + "gameconf.json", dir + "gameconf.json");
+        auto conf = co_await copying;
         if (!conf.ok) {
             Fail("cannot extract gameconf.json: " + conf.error);
             co_return;
         }
     }
-    auto listFile = co_await loader.Load(source + listName);
+    auto reading = loader.Load(source + listName);
+    auto listFile = co_await reading;
     if (!listFile.ok) {
         Fail("cannot read the file list " + listName + ": " + listFile.error);
         co_return;

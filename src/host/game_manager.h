@@ -87,6 +87,8 @@ class GameManager : public Manager {
     bool FlowRunning() const;
     /// Whether the last flow stopped on a fault (an unreadable file, an unwritable directory).
     bool FlowFailed() const { return flowFailed_; }
+    /// How often the resources were initialised (the flow's last step) since start.
+    int ResourcesInitedCount() const { return initCount_; }
     /// Whether the flow stopped for a forced update.
     bool ForceUpdateStopped() const { return forceUpdate_; }
 
@@ -116,7 +118,8 @@ class GameManager : public Manager {
     Step next_ = Step::Stop;
     bool flowFailed_ = false;
     bool forceUpdate_ = false;
-    bool reextracted_ = false;  // a local version below the application's extracts again once per start
+    bool reextracted_ = false;
+    int initCount_ = 0;  // a local version below the application's extracts again once per start
     // Shared with the actions that the download threads queue; cleared when the manager goes.
     std::shared_ptr<GameManager*> alive_;
 };

@@ -19,6 +19,7 @@
 namespace vantor {
 
 void GameManager::OnResourceInited() {
+    ++initCount_;
     Panel([](UIExtractBundleRes& p) {
         p.UpdateProgressTip("Please wait while the resource is initialized...");
         p.UpdateProgress(100, 100);

@@ -228,7 +228,8 @@ engine::Routine GameManager::OnUpdateResource() {
     std::time_t now = std::time(nullptr);
     std::tm t{};
     localtime_r(&now, &t);
-    auto reply = co_await loader.Load(VersionQuery(versionUrl, local, t));
+    auto asking = loader.Load(VersionQuery(versionUrl, local, t));
+    auto reply = co_await asking;
     auto parsed = reply.ok ? ParseReply(reply.text) : std::nullopt;
     if (!parsed) {
         engine::LogWarning("the version query failed: {}", reply.ok ? "the reply is not a version reply" : reply.error);
@@ -302,7 +303,8 @@ engine::Routine GameManager::OnUpdateResource() {
     updateUrl = parsed->UpdateUrl;
     std::string listUrl = parsed->UpdateUrl + parsed->CurrentVersion +
                           (AppConst::EnablePakFile ? "/pakversion.json" : "/fileversion.json");
-    auto list = co_await loader.Load(listUrl);
+    auto fetching = loader.Load(listUrl);
+    auto list = co_await fetching;
     VersionList changed;
     bool listOk = list.ok;
     if (listOk) {
@@ -328,7 +330,10 @@ engine::Routine GameManager::OnUpdateResource() {
     }
     latestFileVersionContent = list.text;
     // The digests of the local copies are read off the main thread, so the panel keeps moving.
-    auto selected = co_await OnPool<VersionList>(engine(), [changed, dir] { return SelectDownloads(changed, dir); });
+    // (Futures are named before they are awaited: temporaries inside a co_await expression are not safe with
+    // every compiler.)
+    auto selecting = OnPool<VersionList>(engine(), [changed, dir] { return SelectDownloads(changed, dir); });
+    auto selected = co_await selecting;
     needDownloadFiles.clear();
     for (auto& rec : selected) needDownloadFiles[rec.file] = rec;
     co_await OnDownloadResource();
@@ -370,8 +375,9 @@ engine::Routine GameManager::OnDownloadResource() {
             }
             while (!IsDownOK(temp)) co_await engine::EndOfFrame();
             // Updates carry code: nothing replaces a file unless it is the one the list names.
-            auto fault = co_await OnPool<std::optional<std::string>>(
+            auto checking = OnPool<std::optional<std::string>>(
                 engine(), [temp, record = rec] { return CheckDownloaded(temp, record); });
+            auto fault = co_await checking;
             if (!fault) break;
             engine::LogError("the download of {} does not match its record ({}); fetching it again", address, *fault);
             std::erase(downloadFiles, temp);

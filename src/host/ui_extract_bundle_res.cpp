@@ -91,7 +91,8 @@ void UIExtractBundleRes::OnClickBtnFix() {
 }
 
 engine::Routine UIExtractBundleRes::LoadLaunchImage() {
-    auto result = co_await engine().Get<engine::WebLoader>().Load(LaunchImageAddress());
+    auto loading = engine().Get<engine::WebLoader>().Load(LaunchImageAddress());
+    auto result = co_await loading;
     // The picture's bytes go to the background image once the canvas's image widget can show them.
     launchImageLoaded_ = result.ok && !result.text.empty();
     if (LoadLaunchImageFinish) LoadLaunchImageFinish();
