@@ -8,11 +8,13 @@
 #include "host/game_manager.h"
 #include "host/lua_manager.h"
 #include "resources/resource_manager.h"
+#include "host/thread_manager.h"
 
 namespace vantor {
 
 AppFacade& AppFacade::Instance() {
-    return static_cast<AppFacade&>(Facade::Install([]() -> std::unique_ptr<Facade> { return std::make_unique<AppFacade>(); }));
+    return static_cast<AppFacade&>(
+        Facade::Install([]() -> std::unique_ptr<Facade> { return std::make_unique<AppFacade>(); }));
 }
 
 void AppFacade::InitFramework() {
@@ -33,6 +35,7 @@ void StartUpCommand::Execute(const IMessage&) {
     // Each manager's creation step runs inside its AddManager, so a later one may rely on an earlier one.
     f.AddManager<LuaManager>(ManagerName::Lua);
     f.AddManager<ResourceManager>(ManagerName::Resource);
+    f.AddManager<ThreadManager>(ManagerName::Thread);
     f.AddManager<GameManager>(ManagerName::Game);
 }
 

@@ -9,6 +9,10 @@
 #include "host/lua_helper.h"
 #include "host/lua_manager.h"
 #include "resources/register.h"
+#include "host/sdk_callback.h"
+#include "host/sdk_interface.h"
+#include "host/thread_manager.h"
+#include "host/ui_extract_bundle_res.h"
 #include "script/binder.h"
 #include "script/register.h"
 
@@ -21,9 +25,16 @@ void RegisterHostClasses(engine::ClassRegistry& r) {
     script::Register<AppView>(r);
     script::Register<SocketMessage>(r);
     script::Register<LuaManager>(r);
+    script::Register<ThreadManager>(r);
     script::Register<GameManager>(r);
     script::Register<LuaBehaviour>(r);
     script::Register<LuaHelper>(r);
+    script::Register<SDKInterface>(r);
+    script::Register<SDKInterfaceAndroid>(r);
+    script::Register<SDKInterfaceDefault>(r);
+    script::Register<SDKInterfaceIOS>(r);
+    script::Register<SDKCallback>(r);
+    script::Register<UIExtractBundleRes>(r);
 }
 
 void RegisterAllClasses(engine::ClassRegistry& r) {
