@@ -6,6 +6,8 @@
 #include "host/entry.h"
 #include "host/game_manager.h"
 #include "host/lua_manager.h"
+#include "host/sound/sound_manager.h"
+#include "host/timer_manager.h"
 #include "script/binder.h"
 #include "script/register.h"
 
@@ -18,6 +20,9 @@ void RegisterHostClasses(engine::ClassRegistry& r) {
     script::Register<SocketMessage>(r);
     script::Register<LuaManager>(r);
     script::Register<GameManager>(r);
+    script::Register<SoundManager>(r);
+    script::Register<TimerInfo>(r);
+    script::Register<TimerManager>(r);
 }
 
 void RegisterAllClasses(engine::ClassRegistry& r) {
