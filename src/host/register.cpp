@@ -6,6 +6,8 @@
 #include "host/entry.h"
 #include "host/game_manager.h"
 #include "host/lua_manager.h"
+#include "host/notifications/local_notification_plugin.h"
+#include "host/notifications/notification_sender.h"
 #include "host/sound/sound_manager.h"
 #include "host/timer_manager.h"
 #include "script/binder.h"
@@ -23,6 +25,9 @@ void RegisterHostClasses(engine::ClassRegistry& r) {
     script::Register<SoundManager>(r);
     script::Register<TimerInfo>(r);
     script::Register<TimerManager>(r);
+    script::Register<NotificationInfo>(r);
+    script::Register<NotificationSender>(r);
+    script::Register<LocalNotificationPlugin>(r);
 }
 
 void RegisterAllClasses(engine::ClassRegistry& r) {
