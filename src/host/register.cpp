@@ -5,9 +5,11 @@
 #include "host/app_view.h"
 #include "host/entry.h"
 #include "host/game_manager.h"
+#include "host/go_util.h"
 #include "host/lua_manager.h"
 #include "host/notifications/local_notification_plugin.h"
 #include "host/notifications/notification_sender.h"
+#include "host/param_component.h"
 #include "host/sound/sound_manager.h"
 #include "host/timer_manager.h"
 #include "script/binder.h"
@@ -28,6 +30,8 @@ void RegisterHostClasses(engine::ClassRegistry& r) {
     script::Register<NotificationInfo>(r);
     script::Register<NotificationSender>(r);
     script::Register<LocalNotificationPlugin>(r);
+    script::Register<GoUtil>(r);
+    script::Register<ParamComponent>(r);
 }
 
 void RegisterAllClasses(engine::ClassRegistry& r) {
