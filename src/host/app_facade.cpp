@@ -1,6 +1,7 @@
 #include "host/app_facade.h"
 
 #include "common/app_const.h"
+#include "common/object_pool_manager.h"
 #include "common/util.h"
 #include "engine/core/engine.h"
 #include "engine/scene/scene.h"
@@ -9,6 +10,8 @@
 #include "host/lua_manager.h"
 #include "resources/resource_manager.h"
 #include "host/thread_manager.h"
+#include "host/sound/sound_manager.h"
+#include "host/timer_manager.h"
 
 namespace vantor {
 
@@ -34,8 +37,11 @@ void StartUpCommand::Execute(const IMessage&) {
     f.RegisterCommand<SocketCommand>(NotiConst::DISPATCH_MESSAGE);
     // Each manager's creation step runs inside its AddManager, so a later one may rely on an earlier one.
     f.AddManager<LuaManager>(ManagerName::Lua);
+    f.AddManager<SoundManager>(ManagerName::Sound);
+    f.AddManager<TimerManager>(ManagerName::Timer);
     f.AddManager<ResourceManager>(ManagerName::Resource);
     f.AddManager<ThreadManager>(ManagerName::Thread);
+    f.AddManager<ObjectPoolManager>(ManagerName::ObjectPool);
     f.AddManager<GameManager>(ManagerName::Game);
 }
 

@@ -13,6 +13,12 @@
 #include "host/sdk_interface.h"
 #include "host/thread_manager.h"
 #include "host/ui_extract_bundle_res.h"
+#include "host/go_util.h"
+#include "host/notifications/local_notification_plugin.h"
+#include "host/notifications/notification_sender.h"
+#include "host/param_component.h"
+#include "host/sound/sound_manager.h"
+#include "host/timer_manager.h"
 #include "script/binder.h"
 #include "script/register.h"
 
@@ -35,6 +41,14 @@ void RegisterHostClasses(engine::ClassRegistry& r) {
     script::Register<SDKInterfaceIOS>(r);
     script::Register<SDKCallback>(r);
     script::Register<UIExtractBundleRes>(r);
+    script::Register<SoundManager>(r);
+    script::Register<TimerInfo>(r);
+    script::Register<TimerManager>(r);
+    script::Register<NotificationInfo>(r);
+    script::Register<NotificationSender>(r);
+    script::Register<LocalNotificationPlugin>(r);
+    script::Register<GoUtil>(r);
+    script::Register<ParamComponent>(r);
 }
 
 void RegisterAllClasses(engine::ClassRegistry& r) {
