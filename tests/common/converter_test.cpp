@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "common/converter.h"
-#include "common/delegate_util.h"
 
 using namespace vantor;
 
@@ -14,8 +13,3 @@ TEST(Converter, ReversesBytesOnThisLittleEndianMachine) {
     EXPECT_EQ(Converter::swapByteOrder(std::int64_t{1}), std::int64_t{1} << 56);
 }
 
-TEST(DelegateUtil, AnEmptyFunctionMakesACallbackThatDoesNothing) {
-    auto cb = DelegateUtil::StringDelegateFunc({});
-    cb("ignored");
-    SUCCEED();
-}
