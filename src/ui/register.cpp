@@ -9,6 +9,7 @@
 #include "ui/form/ui_group_helper.h"
 #include "ui/form/ui_node_bind.h"
 #include "ui/script_records.h"
+#include "ui/text/lang.h"
 #include "ui/text/text_effects.h"
 #include "ui/widgets/button_scale.h"
 #include "ui/widgets/buttons.h"
@@ -45,6 +46,7 @@ void RegisterUiClasses(engine::ClassRegistry& r) {
     script::Register<TPImage>(r);
     script::Register<UIGray>(r);
     script::Register<TextGradientColor>(r);
+    script::Register<Lang>(r);
 }
 
 }  // namespace vantor
