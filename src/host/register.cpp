@@ -21,6 +21,7 @@
 #include "host/timer_manager.h"
 #include "script/binder.h"
 #include "script/register.h"
+#include "world/register.h"
 
 namespace vantor {
 
@@ -55,6 +56,7 @@ void RegisterAllClasses(engine::ClassRegistry& r) {
     script::RegisterScriptClasses(r);
     RegisterCommonClasses(r);
     RegisterResourcesClasses(r);
+    RegisterWorldClasses(r);
     RegisterHostClasses(r);
 }
 
