@@ -7,6 +7,7 @@
 #include "host/app_view.h"
 #include "host/game_manager.h"
 #include "host/lua_manager.h"
+#include "net/network_manager.h"
 
 namespace vantor {
 
@@ -31,6 +32,7 @@ void StartUpCommand::Execute(const IMessage&) {
     f.RegisterCommand<SocketCommand>(NotiConst::DISPATCH_MESSAGE);
     // Each manager's creation step runs inside its AddManager, so a later one may rely on an earlier one.
     f.AddManager<LuaManager>(ManagerName::Lua);
+    f.AddManager<NetworkManager>(ManagerName::Network);
     f.AddManager<GameManager>(ManagerName::Game);
 }
 

@@ -6,6 +6,7 @@
 #include "host/entry.h"
 #include "host/game_manager.h"
 #include "host/lua_manager.h"
+#include "net/register.h"
 #include "script/binder.h"
 #include "script/register.h"
 
@@ -23,6 +24,7 @@ void RegisterHostClasses(engine::ClassRegistry& r) {
 void RegisterAllClasses(engine::ClassRegistry& r) {
     script::RegisterScriptClasses(r);
     RegisterCommonClasses(r);
+    RegisterNetClasses(r);
     RegisterHostClasses(r);
 }
 

@@ -1,0 +1,20 @@
+#include "net/register.h"
+
+#include "net/byte_buffer.h"
+#include "net/frame_resolver.h"
+#include "net/network_manager.h"
+#include "net/packet_stream.h"
+#include "net/tcp_common.h"
+#include "script/binder.h"
+
+namespace vantor {
+
+void RegisterNetClasses(engine::ClassRegistry& r) {
+    script::Register<Zub::PacketStream>(r);
+    script::Register<ByteBuffer>(r);
+    script::Register<Zub::TCPCommon>(r);
+    script::Register<Zub::BytesProtocolResolver>(r);
+    script::Register<NetworkManager>(r);
+}
+
+}  // namespace vantor
