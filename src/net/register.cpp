@@ -1,7 +1,9 @@
 #include "net/register.h"
 
+#include "net/async_http.h"
 #include "net/byte_buffer.h"
 #include "net/frame_resolver.h"
+#include "net/http_request.h"
 #include "net/network_manager.h"
 #include "net/packet_stream.h"
 #include "net/tcp_common.h"
@@ -15,6 +17,8 @@ void RegisterNetClasses(engine::ClassRegistry& r) {
     script::Register<Zub::TCPCommon>(r);
     script::Register<Zub::BytesProtocolResolver>(r);
     script::Register<NetworkManager>(r);
+    script::Register<HttpRequest>(r);
+    script::Register<AsyncHttp>(r);
 }
 
 }  // namespace vantor
