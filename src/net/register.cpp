@@ -6,6 +6,8 @@
 #include "net/http_request.h"
 #include "net/network_manager.h"
 #include "net/packet_stream.h"
+#include "net/remote_log.h"
+#include "net/remote_log_start.h"
 #include "net/tcp_common.h"
 #include "script/binder.h"
 
@@ -19,6 +21,9 @@ void RegisterNetClasses(engine::ClassRegistry& r) {
     script::Register<NetworkManager>(r);
     script::Register<HttpRequest>(r);
     script::Register<AsyncHttp>(r);
+    script::Register<RemoteLog>(r);
+    script::Register<RemoteLogStart>(r);
+    script::Register<RemoteLogAutoConnect>(r);
 }
 
 }  // namespace vantor
