@@ -9,6 +9,7 @@
 #include "net/remote_log.h"
 #include "net/remote_log_start.h"
 #include "net/tcp_common.h"
+#include "net/translation.h"
 #include "script/binder.h"
 
 namespace vantor {
@@ -24,6 +25,9 @@ void RegisterNetClasses(engine::ClassRegistry& r) {
     script::Register<RemoteLog>(r);
     script::Register<RemoteLogStart>(r);
     script::Register<RemoteLogAutoConnect>(r);
+    script::Register<Translation>(r);
+    script::Register<TranslationLanguageNames>(r);
+    script::Register<TranslationResp>(r);
 }
 
 }  // namespace vantor
