@@ -45,8 +45,8 @@ struct Listeners {
     std::mutex lock;
     std::vector<RemoteLog*> all;
     static Listeners& Get() {
-        static Listeners l;
-        return l;
+        static auto* l = new Listeners;  // outlives every instance, the process-wide one included
+        return *l;
     }
 };
 
