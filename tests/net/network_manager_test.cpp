@@ -115,12 +115,15 @@ TEST_F(Manager, TheLossIsAnEventThenReconnectCarriesOn) {
     EXPECT_EQ(Count("--------- current is disconnect  state ---- Send"), 1);
     ASSERT_TRUE(Seen("connected,disconnected,disconnected"));
 
-    // The reconnect uses the same host and port, raises both events, and frames flow again both ways.
-    Run("seen = {}; net:Reconnect()");
+    // The reconnect uses the same host and port, raises both events, and frames flow again both ways. The
+    // manager steps before the main-thread queue, so a reconnect handler already sends.
+    Run(R"(net.mReconnectCompleteEvent:Add(function()
+               local b = ByteBuffer(); b:WriteShort(0x0100); b:WriteByte(33); net:Send(b)
+           end)
+           seen = {}; net:Reconnect())");
     ASSERT_TRUE(peer.Accept());
     ASSERT_TRUE(Seen("reconnected,connected"));
     EXPECT_EQ(net->tcpState(), NETWORK_STATE::CONNECT);
-    Run("local b = ByteBuffer(); b:WriteShort(0x0100); b:WriteByte(33); net:Send(b)");
     EXPECT_EQ(peer.Read(3), (Bytes{0, 1, '!'}));
     ASSERT_TRUE(peer.Send(Frame(Bytes{'o', 'k'})));
     ASSERT_TRUE(FramesUntil([&] { return Eval("got[1]") == "2:ok:0"; }));

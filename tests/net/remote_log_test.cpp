@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/base64.h"
+#include "common/settings.h"
 #include "lua_world.h"
 #include "net/remote_log.h"
 #include "net/remote_log_start.h"
@@ -167,6 +168,24 @@ TEST_F(RemoteLogTest, TheStartComponentConnectsToItsHost) {
     Step();  // the shutdown runs at the next frame
     EXPECT_TRUE(server.SeesClose());
     EXPECT_EQ(Eval("starter:getConnectState()"), "0");
+}
+
+TEST_F(RemoteLogTest, TheAutoConnectComponentRetriesTwoSecondsAfterEveryLoss) {
+    vantor::Settings::Current().Load(R"({"RemoteLogHost":"127.0.0.1"})");
+    auto* o = engine.scene().Create("auto");
+    auto* autoLog = o->AddComponent<vantor::RemoteLogAutoConnect>();
+    EXPECT_EQ(autoLog->host, "127.0.0.1");
+    autoLog->port = server.port();
+    Step();  // its start: the first attempt after two seconds of game time
+    for (int i = 0; i < 30; ++i) Step();
+    EXPECT_EQ(log->connectState(), 0);
+    ASSERT_TRUE(FramesUntil([&] { return log->connectState() == 1; }));
+    ASSERT_TRUE(server.Accept());
+    server.CloseClient();
+    ASSERT_TRUE(FramesUntil([&] { return Count("disconnect log server, start reconnect") == 1; }));
+    ASSERT_TRUE(FramesUntil([&] { return log->connectState() == 1; }));
+    ASSERT_TRUE(server.Accept());
+    engine.scene().DestroyImmediate(o);
 }
 
 TEST(RemoteLogFrame, Forms) {
