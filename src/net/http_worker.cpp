@@ -16,6 +16,8 @@ void GlobalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+constexpr std::size_t kMaxBody = std::size_t{64} << 20;
+
 CURLM* Multi(void* m) {
     return static_cast<CURLM*>(m);
 }
@@ -38,6 +40,8 @@ struct HttpWorker::Transfer {
 
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self) {
         auto& body = static_cast<Transfer*>(self)->result.body;
+        // A reply beyond any the game expects ends the transfer (no response) rather than the memory.
+        if (body.size() + size * count > kMaxBody) return 0;
         body.insert(body.end(), reinterpret_cast<const std::uint8_t*>(data),
                     reinterpret_cast<const std::uint8_t*>(data) + size * count);
         return size * count;

@@ -17,6 +17,7 @@ namespace vantor {
 namespace {
 
 constexpr const char* kPath = "/api/trans/vip/translate";
+constexpr std::size_t kMaxReply = std::size_t{4} << 20;
 
 /// Percent-encoding of a query component (RFC 3986 unreserved characters stay).
 std::string Encode(const std::string& s) {
@@ -42,7 +43,9 @@ std::string TextOf(const nlohmann::json& j) {
 }
 
 std::size_t Collect(char* data, std::size_t size, std::size_t count, void* out) {
-    static_cast<std::string*>(out)->append(data, size * count);
+    auto& body = *static_cast<std::string*>(out);
+    if (body.size() + size * count > kMaxReply) return 0;  // a failed request: the empty list
+    body.append(data, size * count);
     return size * count;
 }
 

@@ -165,6 +165,14 @@ TEST_F(Http, BadAddressesAndHeadersAreErrorsToTheScript) {
     EXPECT_EQ(Eval("#calls"), "0");
 }
 
+TEST_F(Http, AReplyBeyondAnyTheGameExpectsIsNoResponse) {
+    server.http.Get("/huge", [](const httplib::Request&, httplib::Response& r) {
+        r.set_content(std::string((std::size_t{64} << 20) + 1, 'h'), "text/plain");
+    });
+    Run("AsyncHttp.Get(" + U("/huge") + ", answer)");
+    EXPECT_EQ(Answer(), "-1|connect failed|");
+}
+
 TEST_F(Http, QuittingWithRequestsInFlightIsQuick) {
     server.http.Post("/slow", [](const httplib::Request&, httplib::Response& r) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
