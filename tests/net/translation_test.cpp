@@ -72,6 +72,9 @@ TEST_F(TranslationTest, AServiceErrorGivesItsCodeAndALogLine) {
 }
 
 TEST_F(TranslationTest, FailuresGiveAnEmptyList) {
+    Run("local r = TranslationResp(); r.Error_code = '52003'; r.Query = 'q'; result = r.Error_code .. r.Query .. "
+        "r.from");
+    EXPECT_EQ(Eval("result"), "52003q");
     Reply("not json");
     Run("result = #Translation.Do('x', 0, 2, '')");
     EXPECT_EQ(Eval("result"), "0");
