@@ -19,6 +19,7 @@
 #include "host/param_component.h"
 #include "host/sound/sound_manager.h"
 #include "host/timer_manager.h"
+#include "net/register.h"
 #include "script/binder.h"
 #include "script/register.h"
 #include "world/register.h"
@@ -55,6 +56,7 @@ void RegisterHostClasses(engine::ClassRegistry& r) {
 void RegisterAllClasses(engine::ClassRegistry& r) {
     script::RegisterScriptClasses(r);
     RegisterCommonClasses(r);
+    RegisterNetClasses(r);
     RegisterResourcesClasses(r);
     RegisterWorldClasses(r);
     RegisterHostClasses(r);
