@@ -50,11 +50,10 @@ struct Listeners {
     }
 };
 
-/// One handler on each engine's logger, added when the engine's first remote log starts. The logger's event may
-/// be raised on any thread at any moment, so its handler list is changed only this once.
+/// One handler on each engine's logger, added when the engine's first remote log starts.
 struct LogTap : engine::Service {
     explicit LogTap(engine::Engine& e) {
-        e.logger().messageReceivedThreaded.Add(
+        e.logger().AddThreadedHandler(
             [](const std::string& text, const std::string& stack, engine::LogType type) {
                 auto& l = Listeners::Get();
                 std::lock_guard lock(l.lock);
