@@ -10,6 +10,7 @@
 namespace script {
 
 void RegisterMediaScriptClasses(engine::ClassRegistry& r);  // register_media.cpp
+void RegisterTilemapScriptClasses(engine::ClassRegistry& r);  // register_tilemap.cpp
 
 void RegisterScriptClasses(engine::ClassRegistry& r) {
     Register<engine::Object>(r);
@@ -22,6 +23,7 @@ void RegisterScriptClasses(engine::ClassRegistry& r) {
     Register<TimeApi>(r);
     Register<LuaLooper>(r);
     RegisterMediaScriptClasses(r);
+    RegisterTilemapScriptClasses(r);
 }
 
 }  // namespace script

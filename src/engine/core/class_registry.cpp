@@ -4,6 +4,7 @@
 #include "engine/media_classes.h"
 #include "engine/scene/scene_file.h"
 #include "engine/scene/transform.h"
+#include "engine/tilemap/tilemap_classes.h"
 
 namespace engine {
 
@@ -28,6 +29,7 @@ void RegisterEngineClasses(ClassRegistry& r) {
     r.Add<TextAsset>();
     r.Add<Template>();
     RegisterMediaClasses(r);
+    RegisterTilemapClasses(r);
 }
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 #pragma once
 // The run-time string table of the current language: the scripts fill it and name the language; nothing is read
 // from files. A missing key shows as itself.
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/ref.h"
 #include "engine/scene/component.h"
@@ -30,6 +32,9 @@ class Lang : public engine::Component {
     void Clear() { dictData.clear(); }
     /// Every active localised text looks its key up again.
     void Reload();
+
+    /// What Reload runs: the localised texts put theirs here.
+    static std::vector<std::function<void()>>& reloadHooks();
 
     std::map<std::string, std::string> dictData;
     std::string langType;
