@@ -9,6 +9,7 @@
 #include "ui/form/ui_group_helper.h"
 #include "ui/form/ui_node_bind.h"
 #include "ui/script_records.h"
+#include "ui/shaders/ui_shaders.h"
 #include "ui/text/lang.h"
 #include "ui/text/text_effects.h"
 #include "ui/widgets/button_scale.h"
@@ -21,6 +22,7 @@
 namespace vantor {
 
 void RegisterUiClasses(engine::ClassRegistry& r) {
+    InstallUiShaders();
     script::Register<EngineExtension>(r);
     script::Register<UIFormManager>(r);
     script::Register<UIGroupHelper>(r);

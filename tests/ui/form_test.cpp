@@ -238,3 +238,15 @@ TEST_F(FormTest, NodeBindAndFinderLookUps) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(FormTest, GroupsAndFormsStretchOverTheInstanceRoot) {
+    auto* f = Form("Big");
+    ASSERT_TRUE(manager->AddUI("First", f));
+    engine.Frame(0.016);
+    engine.Frame(0.016);
+    auto* group = manager->Group("First")->GetComponent<engine::RectTransform>();
+    EXPECT_EQ(group->rect().width, 750);
+    EXPECT_EQ(f->GetComponent<engine::RectTransform>()->rect().height, 1334);
+}
+}  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/shader.h"
+#include "ui/shaders/ui_shaders.h"
 #include "ui/text/text_effects.h"
 #include "ui/widgets/mesh_widgets.h"
 #include "ui_fixture.h"
@@ -141,4 +142,14 @@ TEST(Gray, MissingShaderClearsTheMaterialAsRecoveryDoes) {
     EXPECT_EQ(img->material(), nullptr);
 }
 
+}  // namespace
+
+namespace {
+TEST(Shaders, InterfaceShadersAreKnownByName) {
+    vantor::InstallUiShaders();
+    auto blur = engine::Shader::Find("Custom/UIBlur");
+    ASSERT_NE(blur, nullptr);
+    EXPECT_EQ(blur->passCount(), 2);
+    EXPECT_NE(engine::Shader::Find("Custom/UIGray"), nullptr);
+}
 }  // namespace

@@ -1,5 +1,7 @@
 #include "ui/form/blur_capture.h"
 
+#include <algorithm>
+
 #include "engine/render/gl.h"
 #include "engine/render/graphics_device.h"
 #include "engine/render/render_system.h"
@@ -25,6 +27,9 @@ engine::VertexList FullQuad() {
 /// Draws the source over the whole current target with one pass of the material.
 void DrawPass(engine::GpuBuffer& quad, engine::Material& m, int pass, engine::Texture* source) {
     m.SetMainTexture(nullptr);
+    const auto w = static_cast<float>(std::max(source->width(), 1)),
+               h = static_cast<float>(std::max(source->height(), 1));
+    m.SetVector("_MainTex_TexelSize", {1 / w, 1 / h, w, h});
     if (!m.Apply(pass, source, glm::mat4(1)) || !quad.Bind()) return;
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quad.indexCount()), GL_UNSIGNED_INT, nullptr);
 }

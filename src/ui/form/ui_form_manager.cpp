@@ -52,6 +52,8 @@ void UIFormManager::Awake() {
 
 void UIFormManager::Start() {
     InstanceSlot() = this;
+    if (engine().device().IsEditor() && simulatedDevice > 0 && simulatedDevice <= 4)
+        SafeArea::Sim = static_cast<SafeArea::SimDevice>(simulatedDevice);
     if (!m_InstanceRoot) {
         engine::LogError("UI Root is null, pls check");
         return;
@@ -194,6 +196,7 @@ void UIFormManager::RefreshNotch() {
 
 std::shared_ptr<engine::RenderTexture> UIFormManager::CreateBlurredCurrentUITexture() {
     auto* cam = UICamera();
+    if (!blurShader && !blurShaderName.empty()) blurShader = engine::Shader::Find(blurShaderName);
     if (!cam || !blurShader) return nullptr;
     const auto& d = engine().device();
     if (!uiBlurredRenderTexture) {

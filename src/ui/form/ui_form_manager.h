@@ -62,6 +62,10 @@ class UIFormManager : public engine::Component {
     std::vector<std::string> m_UISpecialNotchDeviceModelList;
     std::vector<std::string> m_UISpecialNotchDeviceNameList;
     std::shared_ptr<engine::Shader> blurShader;
+    /// A shader known by name (Shader::Find) that stands for blurShader when the scene sets none.
+    std::string blurShaderName;
+    /// In the editor: the device whose notch the safe area simulates (SafeArea::SimDevice; 0 none).
+    int simulatedDevice = 0;
     int blurDownSample = 2;
     int blurIterate = 3;
     float blurSpread = 0.3f;
@@ -90,7 +94,9 @@ void UIFormManager::Describe(C& c) {
     c.Field("m_InstanceRoot", &UIFormManager::m_InstanceRoot).NotScripted();
     c.Field("m_UIGroups", &UIFormManager::m_UIGroups).NotScripted();
     c.Field("blurShader", &UIFormManager::blurShader).NotScripted();
+    c.Field("blurShaderName", &UIFormManager::blurShaderName).NotScripted();
     c.Field("blurDownSample", &UIFormManager::blurDownSample).NotScripted();
+    c.Field("simulatedDevice", &UIFormManager::simulatedDevice).NotScripted();
     c.Field("blurIterate", &UIFormManager::blurIterate);
     c.Field("blurSpread", &UIFormManager::blurSpread);
     c.Field("m_UISpecialNotchDeviceModelList", &UIFormManager::m_UISpecialNotchDeviceModelList);

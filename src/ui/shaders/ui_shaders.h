@@ -1,0 +1,15 @@
+#pragma once
+// The interface's own shaders: the grey look ("Custom/UIGray") and the two-pass blur of the interface capture
+// ("Custom/UIBlur": pass 0 across, pass 1 down, each spreading its taps by _BlurSize texels).
+#include <memory>
+
+#include "engine/render/shader.h"
+
+namespace vantor {
+
+/// Makes both shaders known to Shader::Find (once per process).
+void InstallUiShaders();
+/// The blur shader, for a form manager whose scene names none.
+std::shared_ptr<engine::Shader> BlurShader();
+
+}  // namespace vantor
