@@ -23,6 +23,7 @@ struct FormTest : UiTest {
         camera = ui->AddComponent<engine::Camera>();
         auto* root = MakeRect("UIForm", {750, 1334}, ui->transform());
         root->sceneObject()->AddComponent<engine::CanvasScaler>();
+        root->sceneObject()->AddComponent<engine::Canvas>();
         manager = ui->AddComponent<UIFormManager>();
         manager->m_InstanceRoot = root->transform();
         manager->m_UIGroups = {{"First", 2}, {"Top", 3}};
@@ -248,5 +249,33 @@ TEST_F(FormTest, GroupsAndFormsStretchOverTheInstanceRoot) {
     auto* group = manager->Group("First")->GetComponent<engine::RectTransform>();
     EXPECT_EQ(group->rect().width, 750);
     EXPECT_EQ(f->GetComponent<engine::RectTransform>()->rect().height, 1334);
+}
+}  // namespace
+
+namespace {
+struct NotchTest : FormTest {
+    void SetUp() override {
+        engine.device().platform = engine::Platform::Editor;
+        FormTest::SetUp();
+    }
+    void TearDown() override { SafeArea::Sim = SafeArea::SimDevice::None; }
+};
+
+TEST_F(NotchTest, SimulatedNotchInsetsTheGroupsInTheEditor) {
+    manager->simulatedDevice = 1;
+    auto* extra = Make("UI2");
+    auto* root = MakeRect("UIForm", {750, 1334}, extra->transform());
+    root->sceneObject()->AddComponent<engine::Canvas>();
+    auto* second = extra->AddComponent<UIFormManager>();
+    second->m_InstanceRoot = root->transform();
+    second->m_UIGroups = {{"First", 1}};
+    second->simulatedDevice = 1;
+    engine.Frame(0.016);
+    engine.Frame(0.016);
+    auto* rt = second->Group("First")->GetComponent<engine::RectTransform>();
+    auto* area = second->Group("First")->GetComponent<SafeArea>();
+    ASSERT_NE(area, nullptr);
+    EXPECT_NEAR(rt->anchorMin().y, 0.041872f, 1e-5);
+    EXPECT_NEAR(rt->anchorMax().y, 0.041872f + 0.903941f, 1e-5);
 }
 }  // namespace

@@ -168,6 +168,7 @@ void UIFormManager::AdaptPad() {
 bool UIFormManager::EnableNotch() {
     auto groups = Groups();
     if (groups.empty()) return false;
+    Loom::Initialize();  // the queue exists once someone asked for it
     for (auto* g : groups) {
         engine::Ref<SafeArea> area = EngineExtension::GetOrAddComponent<SafeArea>(g);
         Loom::QueueOnMainThread([area] {
