@@ -232,13 +232,16 @@ struct Stack<glm::ivec3> {
 template <class T>
 constexpr bool kIsObject = std::is_base_of_v<engine::Object, T>;
 
+/// The object at `idx` when it is a live instance of `cls` (null for nil when `nullable`); a Lua error naming the
+/// call site and the argument otherwise. One look at the metatable.
+engine::Object* CheckObjectAt(lua_State* L, int idx, const engine::ClassInfo& cls, const Site& s, bool nullable);
+
 template <class T>
 struct Stack<T*, std::enable_if_t<kIsObject<T>>> {
     using U = std::remove_cv_t<T>;
     static bool Is(lua_State* L, int i) { return IsObject(L, i, U::StaticClass(), true); }
     static T* Check(lua_State* L, int i, const Site& s) {
-        if (!lua_isnoneornil(L, i) && !IsObject(L, i, U::StaticClass(), false)) SiteError(L, i, s, U::StaticClass().name);
-        return static_cast<T*>(CheckObject(L, i, U::StaticClass(), s.name, true));
+        return static_cast<T*>(CheckObjectAt(L, i, U::StaticClass(), s, true));
     }
     static void Push(lua_State* L, T* v) { PushObject(L, const_cast<U*>(v)); }
 };
@@ -247,8 +250,7 @@ struct Stack<T&, std::enable_if_t<kIsObject<std::remove_cv_t<T>>>> {
     using U = std::remove_cv_t<T>;
     static bool Is(lua_State* L, int i) { return IsObject(L, i, U::StaticClass(), false); }
     static T& Check(lua_State* L, int i, const Site& s) {
-        if (!Is(L, i)) SiteError(L, i, s, U::StaticClass().name);
-        return *static_cast<T*>(CheckObject(L, i, U::StaticClass(), s.name, false));
+        return *static_cast<T*>(CheckObjectAt(L, i, U::StaticClass(), s, false));
     }
     static void Push(lua_State* L, T& v) { PushObject(L, const_cast<U*>(&v)); }
 };
