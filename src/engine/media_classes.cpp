@@ -5,10 +5,12 @@
 #include "engine/canvas/graphic.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/rect_transform.h"
+#include "engine/canvas/text.h"
 #include "engine/core/class_registry.h"
 #include "engine/input/input.h"
 #include "engine/input/pointer_events.h"
 #include "engine/render/camera.h"
+#include "engine/render/font.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_texture.h"
@@ -43,6 +45,8 @@ void RegisterMediaClasses(ClassRegistry& r) {
     r.Add<BaseMeshEffect>();
     r.Add<RawImage>();
     r.Add<Image>();
+    r.Add<Font>();
+    r.Add<Text>();
     r.Add<Selectable>();
     r.Add<Button>();
     r.Add<Toggle>();

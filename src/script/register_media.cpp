@@ -10,9 +10,11 @@ void RegisterMediaScriptClasses(engine::ClassRegistry& r);
 #include "engine/canvas/graphic.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/rect_transform.h"
+#include "engine/canvas/text.h"
 #include "engine/input/input.h"
 #include "engine/input/pointer_events.h"
 #include "engine/render/camera.h"
+#include "engine/render/font.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_texture.h"
@@ -48,6 +50,8 @@ void RegisterMediaScriptClasses(engine::ClassRegistry& r) {
     Register<engine::BaseMeshEffect>(r);
     Register<engine::RawImage>(r);
     Register<engine::Image>(r);
+    Register<engine::Font>(r);
+    Register<engine::Text>(r);
     Register<engine::Selectable>(r);
     Register<engine::Button>(r);
     Register<engine::Toggle>(r);
