@@ -1,5 +1,7 @@
 #include "engine/media_classes.h"
 
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/graphic.h"
@@ -52,6 +54,8 @@ void RegisterMediaClasses(ClassRegistry& r) {
     r.Add<Toggle>();
     r.Add<Input>();
     r.Add<PointerEventData>();
+    r.Add<AudioClip>();
+    r.Add<AudioSource>();
 }
 
 }  // namespace engine

@@ -5,6 +5,8 @@ namespace script {
 void RegisterMediaScriptClasses(engine::ClassRegistry& r);
 }  // namespace script
 
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/graphic.h"
@@ -57,6 +59,8 @@ void RegisterMediaScriptClasses(engine::ClassRegistry& r) {
     Register<engine::Toggle>(r);
     Register<engine::Input>(r);
     Register<engine::PointerEventData>(r);
+    Register<engine::AudioClip>(r);
+    Register<engine::AudioSource>(r);
 }
 
 }  // namespace script

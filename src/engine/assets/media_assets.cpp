@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/asset_types.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/render/font.h"
 #include "engine/render/material.h"
 #include "engine/render/shader.h"
@@ -72,6 +73,11 @@ void RegisterMediaAssetKinds(AssetTypes& types) {
                         return Font::Decode(b, name);
                     }},
                    {".ttf", ".ttc", ".otf"});
+    types.Register({"AudioClip", &AudioClip::StaticClass(),
+                    [](std::span<const std::uint8_t> b, const std::string& name) -> std::shared_ptr<Object> {
+                        return AudioClip::Decode(b, name);
+                    }},
+                   {".wav", ".ogg"});
     types.Register({"Material", &Material::StaticClass(), DecodeMaterial}, {".mat"});
     if (const AssetKind* t = types.ByName("Template")) {
         AssetKind prefab = *t;
