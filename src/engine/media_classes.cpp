@@ -10,6 +10,8 @@
 #include "engine/canvas/text.h"
 #include "engine/core/class_registry.h"
 #include "engine/input/input.h"
+#include "engine/platform/clipboard.h"
+#include "engine/platform/open_url.h"
 #include "engine/input/pointer_events.h"
 #include "engine/render/camera.h"
 #include "engine/render/font.h"
@@ -56,6 +58,8 @@ void RegisterMediaClasses(ClassRegistry& r) {
     r.Add<PointerEventData>();
     r.Add<AudioClip>();
     r.Add<AudioSource>();
+    r.Add<Clipboard>();
+    r.Add<Application>();
 }
 
 }  // namespace engine

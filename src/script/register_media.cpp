@@ -14,6 +14,8 @@ void RegisterMediaScriptClasses(engine::ClassRegistry& r);
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text.h"
 #include "engine/input/input.h"
+#include "engine/platform/clipboard.h"
+#include "engine/platform/open_url.h"
 #include "engine/input/pointer_events.h"
 #include "engine/render/camera.h"
 #include "engine/render/font.h"
@@ -61,6 +63,8 @@ void RegisterMediaScriptClasses(engine::ClassRegistry& r) {
     Register<engine::PointerEventData>(r);
     Register<engine::AudioClip>(r);
     Register<engine::AudioSource>(r);
+    Register<engine::Clipboard>(r);
+    Register<engine::Application>(r);
 }
 
 }  // namespace script
