@@ -10,6 +10,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
+#include "engine/gui/immediate_gui.h"
 #include "engine/input/input.h"
 #include "engine/render/gl.h"
 #include "engine/render/graphics_device.h"
@@ -112,6 +113,7 @@ std::unique_ptr<Display> Display::Open(Engine& engine, const DisplayOptions& opt
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(d->window_, &w, &h);
     engine.Get<GraphicsDevice>().AttachContext(w, h);
+    ImmediateGui::Of(engine);
     InputSystem::Install(engine);
     RenderSystem::Install(engine);
     LogInfo("display: {}x{} {} ({})", w, h, options.headless ? "headless" : "window",
