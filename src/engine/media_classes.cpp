@@ -14,6 +14,7 @@
 #include "engine/platform/open_url.h"
 #include "engine/input/pointer_events.h"
 #include "engine/render/camera.h"
+#include "engine/render/command_buffer.h"
 #include "engine/render/font.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -34,6 +35,7 @@ void RegisterMediaClasses(ClassRegistry& r) {
     r.Add<Material>();
     r.Add<Mesh>();
     r.Add<Camera>();
+    r.Add<CommandBuffer>();
     r.Add<SortingLayer>();
     r.Add<Renderer>();
     r.Add<MeshFilter>();

@@ -18,6 +18,7 @@ void RegisterMediaScriptClasses(engine::ClassRegistry& r);
 #include "engine/platform/open_url.h"
 #include "engine/input/pointer_events.h"
 #include "engine/render/camera.h"
+#include "engine/render/command_buffer.h"
 #include "engine/render/font.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -39,6 +40,7 @@ void RegisterMediaScriptClasses(engine::ClassRegistry& r) {
     Register<engine::Material>(r);
     Register<engine::Mesh>(r);
     Register<engine::Camera>(r);
+    Register<engine::CommandBuffer>(r);
     Register<engine::SortingLayer>(r);
     Register<engine::Renderer>(r);
     Register<engine::MeshFilter>(r);
