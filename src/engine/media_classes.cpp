@@ -7,6 +7,8 @@
 #include "engine/canvas/graphic.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/rect_transform.h"
+#include "engine/canvas/scroll_rect.h"
+#include "engine/canvas/slider.h"
 #include "engine/canvas/text.h"
 #include "engine/core/class_registry.h"
 #include "engine/input/input.h"
@@ -56,6 +58,8 @@ void RegisterMediaClasses(ClassRegistry& r) {
     r.Add<Selectable>();
     r.Add<Button>();
     r.Add<Toggle>();
+    r.Add<Slider>();
+    r.Add<ScrollRect>();
     r.Add<Input>();
     r.Add<PointerEventData>();
     r.Add<AudioClip>();

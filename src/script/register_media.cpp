@@ -12,6 +12,8 @@ void RegisterMediaScriptClasses(engine::ClassRegistry& r);
 #include "engine/canvas/graphic.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/rect_transform.h"
+#include "engine/canvas/scroll_rect.h"
+#include "engine/canvas/slider.h"
 #include "engine/canvas/text.h"
 #include "engine/input/input.h"
 #include "engine/platform/clipboard.h"
@@ -61,6 +63,8 @@ void RegisterMediaScriptClasses(engine::ClassRegistry& r) {
     Register<engine::Selectable>(r);
     Register<engine::Button>(r);
     Register<engine::Toggle>(r);
+    Register<engine::Slider>(r);
+    Register<engine::ScrollRect>(r);
     Register<engine::Input>(r);
     Register<engine::PointerEventData>(r);
     Register<engine::AudioClip>(r);
