@@ -102,6 +102,8 @@ void RectTransform::Describe(C& c) {
     c.Property("offsetMax", &RectTransform::offsetMax, &RectTransform::SetOffsetMax);
     c.Property("rect", &RectTransform::rect);
     c.Method("SetSizeWithCurrentAnchors", &RectTransform::SetSizeWithCurrentAnchors);
+    c.Method("GetLocalCorners", &RectTransform::GetLocalCorners);
+    c.Method("GetWorldCorners", &RectTransform::GetWorldCorners);
     c.Enum("Axis", {{"Horizontal", 0}, {"Vertical", 1}});
 }
 

@@ -112,6 +112,8 @@ void Camera::Describe(C& c) {
     c.Method("ViewportToWorldPoint", &Camera::ViewportToWorldPoint);
     c.Method("ScreenToViewportPoint", &Camera::ScreenToViewportPoint);
     c.Method("ViewportToScreenPoint", &Camera::ViewportToScreenPoint);
+    c.Method("ScreenPointToRay", &Camera::ScreenPointToRay);
+    c.Method("ViewportPointToRay", &Camera::ViewportPointToRay);
     c.Method("Render", &Camera::Render);
     c.Method("AddCommandBuffer", &Camera::AddCommandBuffer);
     c.Method("RemoveCommandBuffer", &Camera::RemoveCommandBuffer);
