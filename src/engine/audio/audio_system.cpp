@@ -32,6 +32,7 @@ bool AudioSystem::Open(const char* driver) {
 }
 
 bool AudioSystem::Ready() {
+    std::lock_guard lock(openMutex_);
     if (tried_) return open_;
     tried_ = true;
     if (silent_) {

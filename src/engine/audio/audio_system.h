@@ -3,6 +3,7 @@
 // into SDL's dummy output, so clips still decode and have lengths and sources still keep time and end.
 // `SDL_AUDIODRIVER=disk` writes what was played to a file (SDL_DISKAUDIOFILE).
 #include <cstdint>
+#include <mutex>
 
 #include "engine/core/engine.h"
 
@@ -16,7 +17,7 @@ class AudioSystem : public Service {
     ~AudioSystem() override;
     /// Asks for no sound device (headless runs); takes effect when the output is first opened.
     void SetSilent(bool silent) { silent_ = silent; }
-    /// Opens the output on first use; false when not even the silent output could open.
+    /// Opens the output on first use (any thread); false when not even the silent output could open.
     bool Ready();
     /// Whether nothing is heard (silent by request, or no device).
     bool silent() const { return silent_ || fellBack_; }
@@ -31,6 +32,7 @@ class AudioSystem : public Service {
 
   private:
     bool Open(const char* driver);
+    std::mutex openMutex_;  // asset loads may decode on worker threads
     bool tried_ = false, open_ = false, silent_ = false, fellBack_ = false;
     int frequency_ = 44100, channels_ = 2, frameBytes_ = 4;
 };
