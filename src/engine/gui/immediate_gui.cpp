@@ -131,6 +131,13 @@ void Gui::Label(const std::string& text) {
     if (Running()) ImGui::TextUnformatted(text.c_str(), text.c_str() + text.size());
 }
 
+void Gui::Label(Rect rect, const std::string& text) {
+    if (!Running()) return;
+    ImVec4 clip{rect.x, rect.y, rect.xMax(), rect.yMax()};
+    ImGui::GetForegroundDrawList()->AddText(nullptr, 0.f, {rect.x, rect.y}, IM_COL32_WHITE, text.c_str(),
+                                            text.c_str() + text.size(), rect.width, &clip);
+}
+
 bool Gui::Button(const std::string& text) {
     return Running() && ImGui::Button(text.c_str());
 }

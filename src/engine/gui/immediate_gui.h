@@ -41,6 +41,8 @@ class Gui {
     static bool BeginWindow(const std::string& title, Rect rect);
     static void EndWindow();
     static void Label(const std::string& text);
+    /// A label at a rectangle of the screen (top-left coordinates), outside any window, clipped to it.
+    static void Label(Rect rect, const std::string& text);
     static bool Button(const std::string& text);
     /// The toggle's value after this frame's clicks.
     static bool Toggle(const std::string& text, bool value);
