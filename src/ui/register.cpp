@@ -10,7 +10,12 @@
 #include "ui/form/ui_node_bind.h"
 #include "ui/script_records.h"
 #include "ui/shaders/ui_shaders.h"
+#include "ui/debug/debug_overlays.h"
 #include "ui/text/lang.h"
+#include "ui/text/localization.h"
+#include "ui/text/roll_message.h"
+#include "ui/text/text_spacing.h"
+#include "ui/text/time_tick.h"
 #include "ui/text/text_effects.h"
 #include "ui/widgets/button_scale.h"
 #include "ui/widgets/buttons.h"
@@ -49,6 +54,14 @@ void RegisterUiClasses(engine::ClassRegistry& r) {
     script::Register<UIGray>(r);
     script::Register<TextGradientColor>(r);
     script::Register<Lang>(r);
+    script::Register<Localization>(r);
+    script::Register<LocalizationImage>(r);
+    script::Register<FixedTextBroken>(r);
+    script::Register<TimeTick>(r);
+    script::Register<RollMessage>(r);
+    script::Register<TextSpacing>(r);
+    script::Register<ConsoleLog>(r);
+    script::Register<ShowFPS>(r);
 }
 
 }  // namespace vantor

@@ -64,15 +64,6 @@ std::string Lang::GetValue(const std::string& key) const {
     return it == dictData.end() ? key : it->second;
 }
 
-void Lang::Reload() {
-    for (auto& hook : reloadHooks()) hook();
-}
-
-std::vector<std::function<void()>>& Lang::reloadHooks() {
-    static std::vector<std::function<void()>> hooks;
-    return hooks;
-}
-
 void Lang::SetLang(const std::string& langtype) {
     langType = langtype;
     lastLangType = langtype;

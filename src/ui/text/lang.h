@@ -33,9 +33,6 @@ class Lang : public engine::Component {
     /// Every active localised text looks its key up again.
     void Reload();
 
-    /// What Reload runs: the localised texts put theirs here.
-    static std::vector<std::function<void()>>& reloadHooks();
-
     std::map<std::string, std::string> dictData;
     std::string langType;
     std::string lastLangType;

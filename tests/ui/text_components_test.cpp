@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include "engine/canvas/text.h"
+#include "ui/debug/debug_overlays.h"
+#include "ui/text/lang.h"
+#include "ui/text/localization.h"
+#include "ui/text/roll_message.h"
+#include "ui/text/time_tick.h"
+#include "ui_fixture.h"
+
+using namespace vantor;
+using uitest::UiTest;
+
+namespace {
+
+struct TextTest : UiTest {
+    engine::Text* Label(const std::string& name, engine::Transform* parent = nullptr) {
+        auto* rt = MakeRect(name, {200, 40}, parent);
+        return rt->sceneObject()->AddComponent<engine::Text>();
+    }
+};
+
+TEST_F(TextTest, LocalisedTextLooksUpTrimmedKeysWithPrefixAndFilter) {
+    auto* lang = Lang::instance();
+    engine.Frame(0.016);
+    lang->AddLang("title", "Hello");
+    auto* text = Label("t");
+    auto* loc = text->sceneObject()->AddComponent<Localization>();
+    loc->m_TextBegin = "[";
+    loc->m_TextEnd = "]";
+    loc->SetTextKey("  title ");
+    EXPECT_EQ(text->text(), "[Hello]");
+    loc->m_textCallback = [](const std::string& s) {
+        std::string up = s;
+        for (auto& ch : up) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        return up;
+    };
+    loc->reload();
+    EXPECT_EQ(text->text(), "[HELLO]");
+    loc->SetTextKey("");
+    EXPECT_EQ(text->text(), "");
+
+    // Reload reaches active texts only.
+    loc->SetTextKey("title");
+    auto* hidden = Label("h");
+    auto* hiddenLoc = hidden->sceneObject()->AddComponent<Localization>();
+    hiddenLoc->SetTextKey("title");
+    hidden->sceneObject()->SetActive(false);
+    lang->Clear();
+    lang->AddLang("title", "你好");
+    lang->Reload();
+    EXPECT_EQ(text->text(), "[你好]");
+    EXPECT_EQ(hidden->text(), "Hello");
+}
+
+TEST_F(TextTest, LocalisedPictureNeedsBothNames) {
+    auto* o = Make("pic");
+    o->AddComponent<engine::Image>();
+    auto* img = o->AddComponent<LocalizationImage>();
+    img->m_Auto = false;
+    engine.Frame(0.016);
+    img->SetSpriteName("", "icon", nullptr);
+    EXPECT_TRUE(Logged("the ab or name is null ab =  name = icon"));
+    Lang::instance()->SetLang("en");
+    EXPECT_EQ(LocalizationImage::BundleFor("Login_"), "UI/TPSheetNew/Login_en");
+}
+
+TEST_F(TextTest, CountDownShowsAndCallsBack) {
+    auto* text = Label("clock");
+    auto* tick = text->sceneObject()->AddComponent<TimeTick>();
+    int updates = 0, completes = 0;
+    tick->TimerTick(
+        0, 3725, [&] { ++updates; }, [&] { ++completes; }, 1, 0, true);
+    EXPECT_EQ(text->text(), "01:02:05");
+    engine.Frame(0.5);
+    engine.Frame(0.5);
+    EXPECT_EQ(text->text(), "01:02:04");
+    EXPECT_EQ(updates, 1);
+
+    tick->TimerTick(
+        0, 1, nullptr, [&] { ++completes; }, 1, 0, true);
+    for (int i = 0; i < 8; ++i) engine.Frame(0.25);
+    EXPECT_EQ(completes, 1);
+    EXPECT_EQ(text->text(), "00:00");
+}
+
+TEST_F(TextTest, MarqueeScrollsMessagesInTurnAndHidesWhenDone) {
+    auto* strip = MakeRect("strip", {600, 40});
+    auto* label = Label("msg", strip->transform());
+    auto* roll = strip->sceneObject()->AddComponent<RollMessage>();
+    // The scene sets the text before the component is created; here it is set and the creation step run again.
+    roll->msgTextObg = label->sceneObject()->GetComponent<engine::RectTransform>();
+    roll->Awake();
+    EXPECT_FLOAT_EQ(RollTravel(200, 600), 600);
+    EXPECT_FLOAT_EQ(RollTravel(900, 600), 1200);
+    roll->moveSpeed = 600;  // one second a strip
+    roll->AddMessage("one");
+    roll->AddMessage("two");
+    engine.Frame(0.1);
+    EXPECT_EQ(label->text(), "one");
+    EXPECT_FALSE(roll->isTweenerComPlete);
+    for (int i = 0; i < 11; ++i) engine.Frame(0.1);
+    EXPECT_EQ(label->text(), "two");
+    for (int i = 0; i < 12; ++i) engine.Frame(0.1);
+    EXPECT_FALSE(strip->sceneObject()->activeSelf());
+
+    roll->AddMessage("three");
+    EXPECT_TRUE(strip->sceneObject()->activeSelf());
+    engine.Frame(0.1);
+    roll->ClearRoll();
+    EXPECT_TRUE(roll->isTweenerComPlete);
+    EXPECT_FLOAT_EQ(label->sceneObject()->GetComponent<engine::RectTransform>()->anchoredPosition().x, 0);
+    engine.Frame(0.1);
+    EXPECT_FALSE(strip->sceneObject()->activeSelf());
+}
+
+TEST(Console, CollapseAndFiltersKeepEntries) {
+    using T = engine::LogType;
+    std::vector<ConsoleMessage> e{{"a", "", T::Log},     {"a", "", T::Log}, {"a", "", T::Log},
+                                  {"w", "", T::Warning}, {"a", "", T::Log}, {"x", "", T::Exception}};
+    ConsoleFilter f;
+    f.collapse = true;
+    EXPECT_EQ(VisibleEntries(e, f).size(), 4u);  // a, w, a, x
+    f.collapse = false;
+    f.showLogWarn = false;
+    f.showLogError = false;
+    auto shown = VisibleEntries(e, f);
+    EXPECT_EQ(shown.size(), 5u);
+    EXPECT_EQ(shown.back().color, (engine::Color{1, 0, 0, 1}));  // exceptions stay, in red
+}
+
+TEST(Fps, SteadyThirtyFramesASecond) {
+    FrameRate r;
+    int measured = 0;
+    for (int i = 1; i <= 60; ++i)
+        if (r.Frame(i / 30.0)) ++measured;
+    EXPECT_EQ(measured, 3);
+    EXPECT_NEAR(r.f_Fps, 30, 1.5);
+}
+
+}  // namespace
