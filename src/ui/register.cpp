@@ -3,6 +3,7 @@
 #include "common/engine_extension.h"
 #include "engine/physics2d/polygon_collider_2d.h"
 #include "script/binder.h"
+#include "ui/debug/debug_overlays.h"
 #include "ui/form/safe_area.h"
 #include "ui/form/ui_form_logic.h"
 #include "ui/form/ui_form_manager.h"
@@ -10,19 +11,20 @@
 #include "ui/form/ui_node_bind.h"
 #include "ui/script_records.h"
 #include "ui/shaders/ui_shaders.h"
-#include "ui/debug/debug_overlays.h"
 #include "ui/text/lang.h"
 #include "ui/text/localization.h"
 #include "ui/text/roll_message.h"
+#include "ui/text/text_effects.h"
 #include "ui/text/text_spacing.h"
 #include "ui/text/time_tick.h"
-#include "ui/text/text_effects.h"
 #include "ui/widgets/button_scale.h"
 #include "ui/widgets/buttons.h"
 #include "ui/widgets/canvas_group_auto_hide.h"
 #include "ui/widgets/circle_layout.h"
 #include "ui/widgets/click_event_listener.h"
+#include "ui/widgets/followers.h"
 #include "ui/widgets/mesh_widgets.h"
+#include "ui/widgets/scroll_rect_ex.h"
 
 namespace vantor {
 
@@ -48,6 +50,10 @@ void RegisterUiClasses(engine::ClassRegistry& r) {
     script::Register<AssetIdentify>(r);
     script::Register<ClickEventListener>(r);
     script::Register<CircleLayout>(r);
+    script::Register<UIFollow>(r);
+    script::Register<HeroNameFollow>(r);
+    script::Register<TDUIFollow>(r);
+    script::Register<ScrollRectEx>(r);
     script::Register<CanvasGroupAutoHide>(r);
     script::Register<UIPolygon>(r);
     script::Register<TPImage>(r);
