@@ -22,6 +22,7 @@
 #include "ui/widgets/canvas_group_auto_hide.h"
 #include "ui/widgets/circle_layout.h"
 #include "ui/widgets/click_event_listener.h"
+#include "ui/widgets/collision_event_handler.h"
 #include "ui/widgets/followers.h"
 #include "ui/widgets/mesh_widgets.h"
 #include "ui/widgets/scroll_rect_ex.h"
@@ -54,6 +55,8 @@ void RegisterUiClasses(engine::ClassRegistry& r) {
     script::Register<HeroNameFollow>(r);
     script::Register<TDUIFollow>(r);
     script::Register<ScrollRectEx>(r);
+    script::Register<engine::Collision2D>(r);
+    script::Register<CollisionEventHandler>(r);
     script::Register<CanvasGroupAutoHide>(r);
     script::Register<UIPolygon>(r);
     script::Register<TPImage>(r);

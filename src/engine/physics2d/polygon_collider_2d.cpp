@@ -5,6 +5,7 @@
 
 #include <box2d/b2_polygon_shape.h>
 
+#include "engine/physics2d/contacts_2d.h"
 #include "engine/scene/transform.h"
 
 namespace engine {
@@ -61,6 +62,10 @@ std::vector<std::vector<Vector2>> Triangulate(std::vector<Vector2> poly) {
 
 PolygonCollider2D::PolygonCollider2D() = default;
 PolygonCollider2D::~PolygonCollider2D() = default;
+
+void PolygonCollider2D::Awake() {
+    Contacts2D::Of(engine());
+}
 
 void PolygonCollider2D::SetPoints(std::vector<Vector2> p) {
     points_ = std::move(p);

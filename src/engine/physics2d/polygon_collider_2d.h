@@ -32,6 +32,8 @@ class PolygonCollider2D : public Collider2D {
   public:
     PolygonCollider2D();
     ~PolygonCollider2D() override;
+    /// Makes sure the engine looks for its contacts.
+    void Awake() override;
     const std::vector<Vector2>& points() const { return points_; }
     void SetPoints(std::vector<Vector2> p);
     bool OverlapPoint(Vector2 worldPoint) const override;
