@@ -156,6 +156,7 @@ int RunPlayer(const PlayerOptions& o) {
     shown.height = e.device().screenHeight;
     shown.title = appName;
     shown.fixedStep = o.fixedStep ? 1.0 / 30.0 : 0;
+    shown.draws = !o.headless || o.screenshot.has_value();
     auto display = engine::Display::Open(e, shown);
     if (!display) return 1;  // the reason is logged
     engine::EventSystem::Install(e);
