@@ -162,7 +162,7 @@ int RunPlayer(const PlayerOptions& o) {
     engine::EventSystem::Install(e);
     e.Get<StartupPanelSetting>().path = config.startupPanel;
     try {
-        engine::LoadScene(e, config.startScene);
+        engine::LoadScene(e, o.scene.value_or(config.startScene));
     } catch (const engine::SceneFileError& err) {
         throw PlayerSetupError(err.what());
     }
