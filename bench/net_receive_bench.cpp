@@ -108,13 +108,18 @@ struct GameConnection {
     // Takes `count` packets as fast as they come, checking each one's size; false after a five-second stall.
     bool Drain(std::size_t count, std::size_t body, Zub::PacketStream& into) {
         auto last = Clock::now();
+        std::uint32_t misses = 0;
         for (std::size_t got = 0; got < count;) {
             if (queues->PopReceivePacket(into)) {
                 if (static_cast<std::size_t>(into.Size()) != body) return false;
                 ++got;
-                last = Clock::now();
-            } else if (Since(last) > 5) {
-                return false;
+                misses = 0;
+            } else if (++misses % 4096 == 0) {
+                // Looking at the clock only now and then keeps the spin from costing more than the packets.
+                if (misses == 4096)
+                    last = Clock::now();
+                else if (Since(last) > 5)
+                    return false;
             }
         }
         return true;

@@ -1,6 +1,7 @@
 // A large download over loopback against curl fetching the same file from the same server, with the memory it
 // holds; and the longest frame's loader work while 200 bundles load, against the longest idle frame.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
@@ -60,14 +61,19 @@ void WriteFile(const fs::path& p, std::size_t bytes) {
         out.write(block.data(), static_cast<std::streamsize>(std::min(block.size(), bytes - done)));
 }
 
-// Starts a program; its process id, or -1.
+// Starts a program with its output and error output thrown away; its process id, or -1.
 pid_t Spawn(std::vector<std::string> args) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    ::posix_spawn_file_actions_init(&quiet);
+    ::posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = -1;
-    if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    return pid;
+    const int failed = ::posix_spawnp(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&quiet);
+    return failed ? -1 : pid;
 }
 
 int Wait(pid_t pid) {
