@@ -10,6 +10,7 @@
 #include "host/lua_manager.h"
 #include "script/binder.h"
 #include "script/register.h"
+#include "world/scene_component_classes.h"
 
 namespace vantor {
 
@@ -28,6 +29,7 @@ void RegisterHostClasses(engine::ClassRegistry& r) {
 void RegisterAllClasses(engine::ClassRegistry& r) {
     script::RegisterScriptClasses(r);
     RegisterCommonClasses(r);
+    RegisterSceneComponentClasses(r);
     RegisterHostClasses(r);
 }
 

@@ -9,7 +9,8 @@
 
 namespace script {
 
-void RegisterMediaScriptClasses(engine::ClassRegistry& r);  // register_media.cpp
+void RegisterMediaScriptClasses(engine::ClassRegistry& r);              // register_media.cpp
+void RegisterPhysicsAnimationScriptClasses(engine::ClassRegistry& r);  // register_physics_animation.cpp
 
 void RegisterScriptClasses(engine::ClassRegistry& r) {
     Register<engine::Object>(r);
@@ -22,6 +23,7 @@ void RegisterScriptClasses(engine::ClassRegistry& r) {
     Register<TimeApi>(r);
     Register<LuaLooper>(r);
     RegisterMediaScriptClasses(r);
+    RegisterPhysicsAnimationScriptClasses(r);
 }
 
 }  // namespace script
