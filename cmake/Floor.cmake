@@ -7,6 +7,8 @@ if(VANTOR_WERROR)
 endif()
 
 if(VANTOR_SANITIZE)
+  # Sanitizer instrumentation makes GCC's flow analysis see uninitialised reads that are not there.
+  list(APPEND VANTOR_WARNINGS -Wno-maybe-uninitialized)
   add_compile_options(-fsanitize=${VANTOR_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${VANTOR_SANITIZE})
 endif()

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "pak_command.h"
+#include "release_command.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ using AddCommand = void (*)(CLI::App&);
 // One line per command.
 constexpr AddCommand kCommands[] = {
     vantor::tool::AddPakCommand,
+    vantor::tool::AddReleaseCommand,
 };
 
 int Fail(const char* what) {

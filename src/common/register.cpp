@@ -4,6 +4,7 @@
 #include "common/base.h"
 #include "common/data_encrypt_decrypt.h"
 #include "common/loom.h"
+#include "common/object_pool_manager.h"
 #include "common/util.h"
 #include "script/binder.h"
 
@@ -17,6 +18,8 @@ void RegisterCommonClasses(engine::ClassRegistry& r) {
     script::Register<Manager>(r);
     script::Register<View>(r);
     script::Register<Loom>(r);
+    script::Register<GameObjectPool>(r);
+    script::Register<ObjectPoolManager>(r);
 }
 
 }  // namespace vantor

@@ -30,6 +30,12 @@ std::string Settings::RequireText(const std::string& name) const {
     return *v;
 }
 
+std::optional<bool> Settings::Flag(const std::string& name) const {
+    auto j = nlohmann::json::parse(json_);
+    if (!j.contains(name) || !j[name].is_boolean()) return std::nullopt;
+    return j[name].get<bool>();
+}
+
 std::optional<std::vector<long long>> Settings::Numbers(const std::string& name) const {
     auto j = nlohmann::json::parse(json_);
     if (!j.contains(name) || !j[name].is_array()) return std::nullopt;

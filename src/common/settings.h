@@ -20,6 +20,7 @@ public:
     /// The text setting, or an error "missing setting NAME in app.json".
     std::string RequireText(const std::string& name) const;
     std::optional<std::vector<long long>> Numbers(const std::string& name) const;
+    std::optional<bool> Flag(const std::string& name) const;
 
 private:
     std::string json_ = "{}";

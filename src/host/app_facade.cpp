@@ -1,17 +1,23 @@
 #include "host/app_facade.h"
 
 #include "common/app_const.h"
+#include "common/object_pool_manager.h"
 #include "common/util.h"
 #include "engine/core/engine.h"
 #include "engine/scene/scene.h"
 #include "host/app_view.h"
 #include "host/game_manager.h"
 #include "host/lua_manager.h"
+#include "resources/resource_manager.h"
+#include "host/thread_manager.h"
+#include "host/sound/sound_manager.h"
+#include "host/timer_manager.h"
 
 namespace vantor {
 
 AppFacade& AppFacade::Instance() {
-    return static_cast<AppFacade&>(Facade::Install([]() -> std::unique_ptr<Facade> { return std::make_unique<AppFacade>(); }));
+    return static_cast<AppFacade&>(
+        Facade::Install([]() -> std::unique_ptr<Facade> { return std::make_unique<AppFacade>(); }));
 }
 
 void AppFacade::InitFramework() {
@@ -31,6 +37,11 @@ void StartUpCommand::Execute(const IMessage&) {
     f.RegisterCommand<SocketCommand>(NotiConst::DISPATCH_MESSAGE);
     // Each manager's creation step runs inside its AddManager, so a later one may rely on an earlier one.
     f.AddManager<LuaManager>(ManagerName::Lua);
+    f.AddManager<SoundManager>(ManagerName::Sound);
+    f.AddManager<TimerManager>(ManagerName::Timer);
+    f.AddManager<ResourceManager>(ManagerName::Resource);
+    f.AddManager<ThreadManager>(ManagerName::Thread);
+    f.AddManager<ObjectPoolManager>(ManagerName::ObjectPool);
     f.AddManager<GameManager>(ManagerName::Game);
 }
 

@@ -5,7 +5,7 @@
 namespace vantor {
 
 class AppFacade : public Facade {
-public:
+  public:
     /// The single facade of the running engine, made on first use.
     static AppFacade& Instance();
     void InitFramework() override;
@@ -15,7 +15,7 @@ public:
 
 /// Adds the debug view when a "GlobalGenerator" exists, registers "DispatchMessage", then the eight managers.
 class StartUpCommand : public ControllerCommand {
-public:
+  public:
     void Execute(const IMessage& message) override;
 };
 
@@ -23,7 +23,7 @@ public:
 class SocketMessage : public engine::Object {
     VANTOR_CLASS(SocketMessage, engine::Object, "SocketMessage")
 
-public:
+  public:
     SocketMessage(std::int32_t k, std::shared_ptr<engine::Object> b) : key(k), buffer(std::move(b)) {}
     std::int32_t key;
     std::shared_ptr<engine::Object> buffer;
@@ -36,7 +36,7 @@ void SocketMessage::Describe(C& c) {
 /// "DispatchMessage": passes (key, buffer) of its body to the Lua function Network.OnSocket. The host itself never
 /// sends it.
 class SocketCommand : public ControllerCommand {
-public:
+  public:
     void Execute(const IMessage& message) override;
 };
 

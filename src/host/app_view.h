@@ -10,13 +10,13 @@ namespace vantor {
 class AppView : public View {
     VANTOR_CLASS(AppView, View, "AppView")
 
-public:
+  public:
     void Awake() override;
     void OnMessage(const IMessage& message) override;
     /// The text shown; messages may arrive on worker threads.
     std::string message() const;
 
-private:
+  private:
     void UpdateMessage(const std::string& text);
     mutable std::mutex mutex_;
     std::string message_;

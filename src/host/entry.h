@@ -11,7 +11,7 @@ namespace vantor {
 class Main : public engine::Component {
     VANTOR_CLASS(Main, engine::Component, "Main")
 
-public:
+  public:
     bool m_bEditorMode = true;
     bool m_bDebugMode = true;
     bool m_bUpdateMode = false;
@@ -41,7 +41,7 @@ void Main::Describe(C& c) {
 class DontDestroy : public engine::Component {
     VANTOR_CLASS(DontDestroy, engine::Component, "DontDestroy")
 
-public:
+  public:
     void Start() override;
 };
 template <class C>

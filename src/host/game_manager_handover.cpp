@@ -12,12 +12,20 @@
 #include "engine/scene/scene.h"
 #include "host/game_manager.h"
 #include "host/lua_manager.h"
+#include "resources/bundle_path_redirect.h"
+#include "host/ui_extract_bundle_res.h"
 #include "resources/pak_error.h"
 #include "resources/upak_manager.h"
 
 namespace vantor {
 
 void GameManager::OnResourceInited() {
+    ++initCount_;
+    Panel([](UIExtractBundleRes& p) {
+        p.UpdateProgressTip("Please wait while the resource is initialized...");
+        p.UpdateProgress(100, 100);
+        p.SetBtnFixVisible(false);
+    });
     auto initialised = [this] {
         auto* res = facade() ? dynamic_cast<IResourceHost*>(facade()->Lookup(ManagerName::Resource)) : nullptr;
         if (!res) {
@@ -39,7 +47,9 @@ void GameManager::OnResourceInited() {
             engine::LogError("the packs could not be read: {}", e.what());
         }
     } else {
-        initialised();
+        // The redirect table runs its read as a routine of this component; its result is not examined.
+        BundlePathRedirect::instance().init(*this, Util::DataPath(), Util::AppContentPath(),
+                                            [initialised](bool) { initialised(); });
     }
 }
 
@@ -100,10 +110,17 @@ void GameManager::OnInitialize() {
 }
 
 void GameManager::InitFinished() {
-    // The start-up panel is removed here once it exists.
+    auto* panel = extractComp.Get();
+    if (!panel) return;
+    if (auto* obj = panel->sceneObject()) {
+        obj->SetActive(false);
+        engine().scene().DestroyImmediate(obj);
+    }
+    extractComp = nullptr;
 }
 
 void GameManager::OnDestroy() {
+    *alive_ = nullptr;
     if (auto* f = facade()) {
         if (auto* net = dynamic_cast<INetworkHost*>(f->Lookup(ManagerName::Network))) net->Unload();
         if (auto* lua = f->GetManager<LuaManager>(ManagerName::Lua)) lua->Close();

@@ -5,8 +5,11 @@
 
 #include "common/app_const.h"
 #include "common/util.h"
+#include "engine/assets/asset_bundles.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "resources/upak_manager.h"
+#include "script/asset_lua_bundle.h"
 
 namespace vantor {
 
@@ -24,7 +27,9 @@ void EraseAll(std::string& s, const std::string& what) {
 /// The engine's asset-bundle file extension.
 constexpr const char* kBundleExtension = ".bundle";
 
-LuaLoader::LuaLoader(script::Loader& loader) : loader_(loader) { loader_.SetBundleMode(AppConst::LuaBundleMode); }
+LuaLoader::LuaLoader(script::Loader& loader) : loader_(loader) {
+    loader_.SetBundleMode(AppConst::LuaBundleMode);
+}
 
 std::string LuaLoader::BundleKey(const std::string& bundleName) {
     std::string key = Lower(bundleName);
@@ -39,9 +44,8 @@ void LuaLoader::AddBundle(const std::string& bundleName) {
         return;
     }
     std::string path = Util::DataPath() + Lower(bundleName);
-    if (!std::filesystem::exists(path) || !opener_) return;  // a missing loose bundle is skipped
-    if (auto b = opener_(path, static_cast<std::uint64_t>(AppConst::AssetBundleOffset)))
-        loader_.AddBundle(BundleKey(bundleName), std::move(b));
+    if (!std::filesystem::exists(path)) return;  // a missing loose bundle is skipped
+    Register(bundleName, path, static_cast<std::uint64_t>(AppConst::AssetBundleOffset));
 }
 
 void LuaLoader::AddBundlePak(const std::string& bundleName) {
@@ -51,9 +55,18 @@ void LuaLoader::AddBundlePak(const std::string& bundleName) {
         engine::LogError("can not get the file entry {}", name);
         return;
     }
-    if (!opener_) return;
-    if (auto b = opener_(entry->fullname, static_cast<std::uint64_t>(entry->offset) + AppConst::PakOffset))
-        loader_.AddBundle(BundleKey(bundleName), std::move(b));
+    Register(bundleName, entry->fullname, static_cast<std::uint64_t>(entry->offset) + AppConst::PakOffset);
+}
+
+void LuaLoader::Register(const std::string& bundleName, const std::string& path, std::uint64_t offset) {
+    auto* engine = engine::Engine::Current();
+    if (!engine) return;
+    try {
+        auto bundle = engine->Get<engine::AssetBundles>().LoadFromFile(path, offset);
+        loader_.AddBundle(BundleKey(bundleName), std::make_shared<script::AssetLuaBundle>(std::move(bundle)));
+    } catch (const engine::BundleFormatError& e) {
+        engine::LogError("the Lua bundle {} does not open: {}", bundleName, e.what());
+    }
 }
 
 }  // namespace vantor

@@ -88,12 +88,16 @@ void LuaManager::OnApplicationPause(bool paused) {
     script::Value a[] = {paused};
     CallGlobal("OnApplicationPause", a);
 }
-void LuaManager::OnApplicationQuit() { CallGlobal("OnApplicationQuit", {}); }
+void LuaManager::OnApplicationQuit() {
+    CallGlobal("OnApplicationQuit", {});
+}
 void LuaManager::OnApplicationFocus(bool focused) {
     script::Value a[] = {focused};
     CallGlobal("OnApplicationFocus", a);
 }
 
-void LuaManager::OnDestroy() { Close(); }
+void LuaManager::OnDestroy() {
+    Close();
+}
 
 }  // namespace vantor

@@ -19,7 +19,7 @@ namespace vantor {
 class LuaManager : public Manager, public ILuaHost {
     VANTOR_CLASS(LuaManager, Manager, "LuaManager")
 
-public:
+  public:
     LuaManager();
     ~LuaManager() override;
 
@@ -29,7 +29,7 @@ public:
     /// Runs a chunk by name (the loader resolves it).
     void DoFile(const std::string& filename);
     std::optional<std::vector<script::Value>> CallFunction(const std::string& funcName,
-                                                            std::span<const script::Value> args) override;
+                                                           std::span<const script::Value> args) override;
     void LuaGC() override;
     /// Destroys the frame driver and disposes the machine.
     void Close();
@@ -43,7 +43,7 @@ public:
     LuaLoader* loader() const { return loader_.get(); }
     script::LuaLooper* loop() const { return loop_.Get(); }
 
-private:
+  private:
     void RegisterLuaBundles();
     void CallGlobal(const char* name, std::span<const script::Value> args);
     std::unique_ptr<script::Machine> lua_;

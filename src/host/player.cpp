@@ -1,5 +1,7 @@
 #include "host/player.h"
 
+#include "host/game_manager.h"
+
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -46,6 +48,8 @@ void ApplySettings(engine::Engine& e, const AppConfig& config) {
     settings.Load(config.settings);
     if (auto k = settings.Text("PakEncryptKey")) AppConst::PakEncryptKey = *k;
     if (auto k = settings.Text("AesCommonKey")) AppConst::AesCommonKey = *k;
+    // Whether resources come from packs is a choice of the build: loose-file builds set it off.
+    if (auto packs = settings.Flag("EnablePakFile")) AppConst::EnablePakFile = *packs;
     if (auto keys = settings.Numbers("HttpCipherKeys")) {
         if (keys->size() != EncryptionAndDecryptionUtil::kKeyCount)
             throw PlayerSetupError("app.json: settings.HttpCipherKeys: eight numbers expected");
@@ -60,7 +64,9 @@ void ApplySettings(engine::Engine& e, const AppConfig& config) {
 }
 }  // namespace
 
-void RequestPlayerQuit() { quitRequested = true; }
+void RequestPlayerQuit() {
+    quitRequested = true;
+}
 
 engine::Platform ParsePlatform(const std::string& name) {
     if (name == "android") return engine::Platform::Android;
@@ -92,8 +98,8 @@ AppConfig LoadAppConfig(const std::string& appFolder) {
             if (!value.is_string()) fail("startScene: a text expected");
             c.startScene = value.get<std::string>();
         } else if (key == "screen") {
-            if (!value.is_array() || value.size() != 2 || !value[0].is_number_integer() || !value[1].is_number_integer() ||
-                value[0].get<int>() <= 0 || value[1].get<int>() <= 0)
+            if (!value.is_array() || value.size() != 2 || !value[0].is_number_integer() ||
+                !value[1].is_number_integer() || value[0].get<int>() <= 0 || value[1].get<int>() <= 0)
                 fail("screen: two positive whole numbers expected");
             c.screenWidth = value[0].get<int>();
             c.screenHeight = value[1].get<int>();
@@ -131,7 +137,8 @@ int RunPlayer(const PlayerOptions& o) {
     device.appVersion = config.version;
     device.sdk = config.sdk;
     for (auto& [k, v] : o.sdk) device.sdk[k] = v;
-    std::string appName = device.sdk.count("packageName") ? device.sdk["packageName"] : fs::path(app).filename().string();
+    std::string appName =
+        device.sdk.count("packageName") ? device.sdk["packageName"] : fs::path(app).filename().string();
     device.appIdentifier = appName;
     device.persistentDataPath = fs::absolute(o.data ? *o.data : DefaultDataFolder(appName), ec).string();
     fs::create_directories(device.persistentDataPath, ec);
@@ -152,6 +159,7 @@ int RunPlayer(const PlayerOptions& o) {
     auto display = engine::Display::Open(e, shown);
     if (!display) return 1;  // the reason is logged
     engine::EventSystem::Install(e);
+    e.Get<StartupPanelSetting>().path = config.startupPanel;
     try {
         engine::LoadScene(e, config.startScene);
     } catch (const engine::SceneFileError& err) {

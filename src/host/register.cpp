@@ -8,6 +8,17 @@
 #include "host/lua_behaviour.h"
 #include "host/lua_helper.h"
 #include "host/lua_manager.h"
+#include "resources/register.h"
+#include "host/sdk_callback.h"
+#include "host/sdk_interface.h"
+#include "host/thread_manager.h"
+#include "host/ui_extract_bundle_res.h"
+#include "host/go_util.h"
+#include "host/notifications/local_notification_plugin.h"
+#include "host/notifications/notification_sender.h"
+#include "host/param_component.h"
+#include "host/sound/sound_manager.h"
+#include "host/timer_manager.h"
 #include "script/binder.h"
 #include "script/register.h"
 #include "world/scene_component_classes.h"
@@ -21,14 +32,30 @@ void RegisterHostClasses(engine::ClassRegistry& r) {
     script::Register<AppView>(r);
     script::Register<SocketMessage>(r);
     script::Register<LuaManager>(r);
+    script::Register<ThreadManager>(r);
     script::Register<GameManager>(r);
     script::Register<LuaBehaviour>(r);
     script::Register<LuaHelper>(r);
+    script::Register<SDKInterface>(r);
+    script::Register<SDKInterfaceAndroid>(r);
+    script::Register<SDKInterfaceDefault>(r);
+    script::Register<SDKInterfaceIOS>(r);
+    script::Register<SDKCallback>(r);
+    script::Register<UIExtractBundleRes>(r);
+    script::Register<SoundManager>(r);
+    script::Register<TimerInfo>(r);
+    script::Register<TimerManager>(r);
+    script::Register<NotificationInfo>(r);
+    script::Register<NotificationSender>(r);
+    script::Register<LocalNotificationPlugin>(r);
+    script::Register<GoUtil>(r);
+    script::Register<ParamComponent>(r);
 }
 
 void RegisterAllClasses(engine::ClassRegistry& r) {
     script::RegisterScriptClasses(r);
     RegisterCommonClasses(r);
+    RegisterResourcesClasses(r);
     RegisterSceneComponentClasses(r);
     RegisterHostClasses(r);
 }

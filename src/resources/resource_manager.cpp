@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "common/app_const.h"
+#include "common/util.h"
 #include "engine/assets/asset_bundles.h"
 #include "engine/assets/asset_types.h"
 #include "engine/core/engine.h"
@@ -35,7 +37,17 @@ void Guarded(const char* what, F&& f) {
 }  // namespace
 
 void ResourceManager::Awake() {
-    if (!settings_.pakEntry) Configure(settings_);
+    if (!settings_.pakEntry) Configure(HostSettings());
+}
+
+ResourceSettings ResourceManager::HostSettings() {
+    ResourceSettings s;
+    s.enablePakFile = AppConst::EnablePakFile;
+    s.pakOffset = static_cast<std::int64_t>(AppConst::PakOffset);
+    s.assetBundleOffset = AppConst::AssetBundleOffset;
+    s.editorMode = AppConst::EditorMode;
+    s.relativePath = [] { return Util::GetRelativePath(); };
+    return s;
 }
 
 void ResourceManager::Configure(ResourceSettings settings) {

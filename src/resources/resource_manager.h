@@ -13,17 +13,18 @@
 #include <string>
 #include <vector>
 
+#include "common/base.h"
+#include "common/service_hosts.h"
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/asset_bundle_manifest.h"
 #include "engine/core/describe.h"
-#include "engine/scene/component.h"
 #include "resources/resource_settings.h"
 #include "script/function.h"
 
 namespace vantor {
 
-class ResourceManager : public engine::Component {
-    VANTOR_CLASS(ResourceManager, engine::Component, "ResourceManager")
+class ResourceManager : public Manager, public IResourceHost {
+    VANTOR_CLASS(ResourceManager, Manager, "ResourceManager")
 
   public:
     using Asset = std::shared_ptr<engine::Object>;
@@ -53,13 +54,15 @@ class ResourceManager : public engine::Component {
     ResourceManager() = default;
     void Awake() override;
 
-    /// The host's values; the start-up flow sets them before Initialize.
+    /// Replaces the values taken from the application constants at creation (tests, tools).
     void Configure(ResourceSettings settings);
+    /// The running host's values: the run modes and offsets of AppConst, and the resource directory's address.
+    static ResourceSettings HostSettings();
     const ResourceSettings& settings() const { return settings_; }
 
     /// Reads the bundle manifest (not in editor mode), then calls `initOK`. Never called when the manifest
     /// bundle cannot be opened.
-    void Initialize(std::function<void()> initOK);
+    void Initialize(std::function<void()> initOK) override;
     void InitializeEditor(const std::function<void()>& initOK) {
         if (initOK) initOK();
     }

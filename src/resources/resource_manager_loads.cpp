@@ -7,6 +7,7 @@
 #include "engine/assets/asset_types.h"
 #include "engine/assets/text_asset.h"
 #include "engine/core/engine.h"
+#include "net/packet_stream.h"
 #include "resources/resource_manager.h"
 
 namespace vantor {
@@ -86,17 +87,17 @@ void ResourceManager::LoadTileLua(const std::string& abName, std::vector<std::st
 
 void ResourceManager::LoadBytes(const std::string& abName, std::vector<std::string> names, script::LuaFunction func,
                                 bool sync) {
-    auto adapter = [this, func](const AssetList& result) mutable {
-        // A missing asset among several names keeps its place as an empty entry.
+    auto adapter = [func](const AssetList& result) mutable {
+        // A missing asset among several names keeps its place as an empty entry; so does one too large for a
+        // stream's 32-bit size.
         AssetList streams;
         for (auto& a : result) {
             auto text = std::dynamic_pointer_cast<engine::TextAsset>(a);
-            if (!text)
+            if (!text || text->bytes().size() > static_cast<std::size_t>(INT32_MAX))
                 streams.push_back(nullptr);
-            else if (settings_.byteStream)
-                streams.push_back(settings_.byteStream(text->bytes()));
             else
-                streams.push_back(text);
+                streams.push_back(std::make_shared<Zub::PacketStream>(std::span<const std::uint8_t>(text->bytes()),
+                                                                      static_cast<std::int32_t>(text->bytes().size())));
         }
         CallOnce(func, streams);
     };

@@ -30,8 +30,6 @@ struct ResourceSettings {
     std::function<std::optional<UPakEntry>(const std::string&)> pakEntry;
     /// The loose file of a bundle path, relative to `relativePath`; by default the process-wide redirect table.
     std::function<std::string(const std::string&)> redirect;
-    /// What LoadBytes passes for each text asset's bytes (the scripts' packet stream); unset passes the asset.
-    std::function<std::shared_ptr<engine::Object>(const std::vector<std::uint8_t>&)> byteStream;
 };
 
 }  // namespace vantor

@@ -1,5 +1,7 @@
 #include "resources/upak_manager.h"
 
+#include "engine/core/engine.h"
+
 #include <algorithm>
 
 #include "engine/core/log.h"
@@ -9,9 +11,21 @@ namespace vantor {
 
 namespace fs = std::filesystem;
 
+namespace {
+/// The running engine owns the table, so that a fresh engine starts with an empty one.
+struct UPakManagerSlot : engine::Service {
+    explicit UPakManagerSlot(engine::Engine&) {}
+    UPakManager table;
+};
+}  // namespace
+
 UPakManager& UPakManager::Instance() {
-    static UPakManager instance;
-    return instance;
+    auto* e = engine::Engine::Current();
+    if (!e) {
+        static UPakManager outside;  // tools that run no engine
+        return outside;
+    }
+    return e->Get<UPakManagerSlot>().table;
 }
 
 std::optional<UPakManager::PackStamp> UPakManager::StampOf(const fs::path& pack) {

@@ -3,6 +3,9 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <atomic>
 #include <csignal>
 #include <cstring>
@@ -15,6 +18,21 @@
 #include "engine/render/render_system.h"
 
 namespace engine {
+
+namespace {
+/// Keeps the graphics driver's modules loaded for the life of the process: a display opened again does not load
+/// them again, and what they keep until exit is reported under their names.
+void PinGraphicsDriver() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium")))
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+}  // namespace
 namespace {
 
 std::atomic<bool> stopSignal{false};
@@ -94,6 +112,7 @@ std::unique_ptr<Display> Display::Open(Engine& engine, const DisplayOptions& opt
         return nullptr;
     }
     d->context_ = SDL_GL_CreateContext(d->window_);
+    PinGraphicsDriver();
     if (!d->context_) {
         LogError("cannot make an OpenGL ES 3 context: {}", SDL_GetError());
         SDL_DestroyWindow(d->window_);

@@ -1,5 +1,7 @@
 #include "ui/rich_text/rich_text_style.h"
 
+#include "engine/core/engine.h"
+
 #include <limits>
 #include <stdexcept>
 
@@ -55,9 +57,21 @@ std::string ThreeDigits(std::int32_t n) {
 
 }  // namespace
 
+namespace {
+/// The running engine owns the registry, so that a fresh engine starts with no styles.
+struct RichTextStyleSlot : engine::Service {
+    explicit RichTextStyleSlot(engine::Engine&) {}
+    std::shared_ptr<RichTextStyle> registry = std::make_shared<RichTextStyle>();
+};
+}  // namespace
+
 std::shared_ptr<RichTextStyle> RichTextStyle::Instance() {
-    static const std::shared_ptr<RichTextStyle> instance = std::make_shared<RichTextStyle>();
-    return instance;
+    auto* e = engine::Engine::Current();
+    if (!e) {
+        static const std::shared_ptr<RichTextStyle> outside = std::make_shared<RichTextStyle>();
+        return outside;
+    }
+    return e->Get<RichTextStyleSlot>().registry;
 }
 
 RichTextStyle::Style RichTextStyle::ParseStyle(const std::string& jsonData) {
