@@ -12,6 +12,7 @@
 #include "host/thread_manager.h"
 #include "host/sound/sound_manager.h"
 #include "host/timer_manager.h"
+#include "net/network_manager.h"
 
 namespace vantor {
 
@@ -39,6 +40,7 @@ void StartUpCommand::Execute(const IMessage&) {
     f.AddManager<LuaManager>(ManagerName::Lua);
     f.AddManager<SoundManager>(ManagerName::Sound);
     f.AddManager<TimerManager>(ManagerName::Timer);
+    f.AddManager<NetworkManager>(ManagerName::Network);
     f.AddManager<ResourceManager>(ManagerName::Resource);
     f.AddManager<ThreadManager>(ManagerName::Thread);
     f.AddManager<ObjectPoolManager>(ManagerName::ObjectPool);

@@ -19,8 +19,10 @@
 #include "host/param_component.h"
 #include "host/sound/sound_manager.h"
 #include "host/timer_manager.h"
+#include "net/register.h"
 #include "script/binder.h"
 #include "script/register.h"
+#include "world/register.h"
 #include "world/scene_component_classes.h"
 
 namespace vantor {
@@ -55,7 +57,9 @@ void RegisterHostClasses(engine::ClassRegistry& r) {
 void RegisterAllClasses(engine::ClassRegistry& r) {
     script::RegisterScriptClasses(r);
     RegisterCommonClasses(r);
+    RegisterNetClasses(r);
     RegisterResourcesClasses(r);
+    RegisterWorldClasses(r);
     RegisterSceneComponentClasses(r);
     RegisterHostClasses(r);
 }

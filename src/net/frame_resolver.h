@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+#include "engine/core/object.h"
+
 namespace Zub {
 
 /// What a resolver found at the start of the stored bytes.
@@ -26,8 +28,11 @@ class IProtocolResolver {
     virtual FrameCut PacketProtocolResolve(std::span<const std::uint8_t> bytes) const = 0;
 };
 
-/// The game frame: a big-endian length that is read as a signed 16-bit number, then the body.
-class BytesProtocolResolver final : public IProtocolResolver {
+/// The game frame: a big-endian length that is read as a signed 16-bit number, then the body. The scripts can make
+/// one to hand to the network manager's Connect.
+class BytesProtocolResolver final : public engine::Object, public IProtocolResolver {
+    VANTOR_CLASS(BytesProtocolResolver, engine::Object, "Zub.BytesProtocolResolver")
+
   public:
     /// The length field's size.
     static constexpr std::size_t kLengthSize = 2;
@@ -43,5 +48,10 @@ struct ClientCommon {
     static constexpr int BODY_LENGTH_SIZE = 2;
     static constexpr int ID_SIZE = 2;
 };
+
+template <class C>
+void BytesProtocolResolver::Describe(C& c) {
+    c.template Constructor<>();
+}
 
 }  // namespace Zub

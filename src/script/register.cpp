@@ -10,6 +10,7 @@
 namespace script {
 
 void RegisterMediaScriptClasses(engine::ClassRegistry& r);              // register_media.cpp
+void RegisterTilemapScriptClasses(engine::ClassRegistry& r);            // register_tilemap.cpp
 void RegisterPhysicsAnimationScriptClasses(engine::ClassRegistry& r);  // register_physics_animation.cpp
 
 void RegisterScriptClasses(engine::ClassRegistry& r) {
@@ -23,6 +24,7 @@ void RegisterScriptClasses(engine::ClassRegistry& r) {
     Register<TimeApi>(r);
     Register<LuaLooper>(r);
     RegisterMediaScriptClasses(r);
+    RegisterTilemapScriptClasses(r);
     RegisterPhysicsAnimationScriptClasses(r);
 }
 

@@ -217,6 +217,17 @@ VANTOR_TABLE_VALUE(engine::Color)
 VANTOR_TABLE_VALUE(engine::Rect)
 #undef VANTOR_TABLE_VALUE
 
+/// Integer cells cross as tables {x, y, z} too; a fractional member is rounded to the nearest cell.
+template <>
+struct Stack<glm::ivec3> {
+    static bool Is(lua_State* L, int i) { return lua_istable(L, i); }
+    static glm::ivec3 Check(lua_State* L, int i, const Site& s) {
+        glm::vec3 v = Stack<glm::vec3>::Check(L, i, s);
+        return {static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y)), static_cast<int>(std::lround(v.z))};
+    }
+    static void Push(lua_State* L, const glm::ivec3& v) { Stack<glm::vec3>::Push(L, glm::vec3(v)); }
+};
+
 // ---- host objects ----
 template <class T>
 constexpr bool kIsObject = std::is_base_of_v<engine::Object, T>;

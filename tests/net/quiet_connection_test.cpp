@@ -1,4 +1,4 @@
-// What an idle game connection costs: its resident memory, and the allocations of the manager's frame step.
+// What an idle game connection's frame step allocates: nothing. (Its resident memory is a budget of scripts/bench.)
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
@@ -34,14 +34,7 @@ namespace {
 
 using namespace nettest;
 
-long ResidentBytes() {
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return resident * sysconf(_SC_PAGESIZE);
-}
-
-TEST(QuietConnection, HoldsLittleMemoryAndItsFrameStepAllocatesNothing) {
+TEST(QuietConnection, ItsFrameStepAllocatesNothing) {
     Zub::TCPCommon::RestoreDefaults();
     LoopbackPeer peer;
     std::shared_ptr<Zub::NetworkSyncQueue> queues;
@@ -51,14 +44,10 @@ TEST(QuietConnection, HoldsLittleMemoryAndItsFrameStepAllocatesNothing) {
         queues = std::make_shared<Zub::NetworkSyncQueue>();
         client = Zub::ClientSession::Create(session, queues, std::make_shared<Zub::BytesProtocolResolver>());
     });
-    // Start the pool's threads first: their stacks are not the connection's.
-    Zub::IoPool::Shared();
-    const long before = ResidentBytes();
     ASSERT_TRUE(connector.Connect("127.0.0.1", peer.port(), std::make_shared<Zub::BytesProtocolResolver>()));
     ASSERT_TRUE(peer.Accept());
     ASSERT_TRUE(WaitUntil([&] { return queues->HasNetworkStateEvent(); }));
     ASSERT_EQ(queues->PopNetworkStateEvent(), Zub::NETWORK_STATE::CONNECT);
-    EXPECT_LT(ResidentBytes() - before, 2L << 20);  // the two 16 MiB rings stay untouched
 
     Zub::PacketStream stream(10240);
     const auto start = allocations;

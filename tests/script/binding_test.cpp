@@ -231,3 +231,18 @@ TEST_F(Binding, ReferencesOutliveTheirMachineHarmlessly) {
     EXPECT_FALSE(f.Call());
     EXPECT_FALSE(m->CallFunction("f").has_value());
 }
+
+TEST_F(Binding, DestroyingAnObjectFromItsOwnCallbackIsSafe) {
+    auto* o = engine.scene().Create("x");
+    auto* g = o->AddComponent<Gadget>();
+    script::PushObject(m->state(), g);
+    lua_setglobal(m->state(), "g");
+    Run(R"(
+        after = "not reached"
+        g.changed:Add(function(v) Engine.DestroyImmediate(g.sceneObject); after = tostring(Engine.IsAlive(g)) end)
+        g.changed:Add(function(v) after = after .. ", second handler ran" end)
+    )");
+    g->Fire(1);  // the event's owner is gone while it is being raised
+    EXPECT_EQ(Run("result = after"), "false, second handler ran");
+    EXPECT_NE(Fail("g:Fire(2)").find("was destroyed"), std::string::npos);
+}

@@ -5,6 +5,7 @@
 #include "engine/physics_animation_classes.h"
 #include "engine/scene/scene_file.h"
 #include "engine/scene/transform.h"
+#include "engine/tilemap/tilemap_classes.h"
 
 namespace engine {
 
@@ -30,6 +31,7 @@ void RegisterEngineClasses(ClassRegistry& r) {
     r.Add<Template>();
     RegisterMediaClasses(r);
     RegisterPhysicsAnimationClasses(r);
+    RegisterTilemapClasses(r);
 }
 
 }  // namespace engine

@@ -34,13 +34,23 @@ void Logger::Write(LogType type, std::string_view text, std::string_view stack) 
             std::fflush(out);
         }
         if (capture_) captured_.emplace_back(type, t);
-        messageReceivedThreaded(t, s, type);
+        threaded_(t, s, type);
         if (std::this_thread::get_id() != main_) {
             pending_.push_back({std::move(t), std::move(s), type});
             return;
         }
     }
     messageReceived(t, s, type);
+}
+
+std::uint64_t Logger::AddThreadedHandler(Handler fn) {
+    std::lock_guard lock(mutex_);
+    return threaded_.Add(std::move(fn));
+}
+
+void Logger::RemoveThreadedHandler(std::uint64_t id) {
+    std::lock_guard lock(mutex_);
+    threaded_.RemoveId(id);
 }
 
 void Logger::Pump() {

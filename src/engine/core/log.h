@@ -18,10 +18,12 @@ enum class LogType : int { Error = 0, Assert = 1, Warning = 2, Log = 3, Exceptio
 
 class Logger {
 public:
+    using Handler = std::function<void(const std::string& text, const std::string& stack, LogType type)>;
     /// Raised on the main thread for every message (messages from other threads arrive at the next frame).
     Event<const std::string&, const std::string&, LogType> messageReceived;
-    /// Raised on the thread that logged, under the logger's lock, for every message.
-    Event<const std::string&, const std::string&, LogType> messageReceivedThreaded;
+    /// Adds a handler called on the thread that logged, under the logger's lock, for every message. Any thread.
+    std::uint64_t AddThreadedHandler(Handler fn);
+    void RemoveThreadedHandler(std::uint64_t id);
 
     Logger();
     void Write(LogType type, std::string_view text, std::string_view stack = {});
@@ -52,6 +54,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<Pending> pending_;
     std::vector<std::pair<LogType, std::string>> captured_;
+    Event<const std::string&, const std::string&, LogType> threaded_;  // guarded by mutex_
 };
 
 /// The logger of the running engine (a process-wide fallback when none runs).

@@ -1,0 +1,167 @@
+#pragma once
+// The map's own tile kinds. Each answers the tile map's two questions about a cell in its own way: OffsetTile
+// moves and scales its sprite, OffsetMultiTile shows one of several sprites, AnimatedTile plays frames at a random
+// speed and switches between animation sets, OverrideTile shows another tile. Tiles are shared by every cell
+// that shows them; the map shows a change when those cells are next refreshed.
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "engine/tilemap/tile.h"
+
+namespace vantor {
+
+using engine::Vector3;
+using SpriteList = std::vector<std::shared_ptr<engine::Sprite>>;
+
+class OffsetTile : public engine::Tile {
+    VANTOR_CLASS(OffsetTile, engine::Tile, "Engine.Tilemaps.OffsetTile")
+
+  public:
+    Vector3 m_Offset{0}, m_Scale{1};
+    void GetTileData(engine::Vector3Int cell, engine::Tilemap* map, engine::TileData& data) override;
+};
+
+template <class C>
+void OffsetTile::Describe(C& c) {
+    c.template Constructor<>();
+    c.Field("m_Offset", &OffsetTile::m_Offset);
+    c.Field("m_Scale", &OffsetTile::m_Scale);
+}
+
+class OffsetMultiTile : public engine::Tile {
+    VANTOR_CLASS(OffsetMultiTile, engine::Tile, "Engine.Tilemaps.OffsetMultiTile")
+
+  public:
+    SpriteList m_Sprites;
+    Vector3 m_Offset{0}, m_Scale{1}, m_Rotation{0};
+    int m_Index = 0;
+    void GetTileData(engine::Vector3Int cell, engine::Tilemap* map, engine::TileData& data) override;
+    void SetSpriteIndex(int i) { m_Index = i; }
+
+    static OffsetMultiTile* Cast(engine::TileBase* t) { return t ? t->As<OffsetMultiTile>() : nullptr; }
+    static Vector3 GetOffset(engine::TileBase* t);
+    static void GetOffsetValue(engine::TileBase* t, float& x, float& y, float& z);
+    static Vector3 GetScale(engine::TileBase* t);
+    static void GetScaleValue(engine::TileBase* t, float& x, float& y, float& z);
+    static void SetOffset(engine::TileBase* t, Vector3 v);
+    static void SetScale(engine::TileBase* t, Vector3 v);
+    static void SetRotation(engine::TileBase* t, Vector3 v);
+    static void SetRotationValue(engine::TileBase* t, float x, float y, float z) { SetRotation(t, {x, y, z}); }
+    static void SetSpriteIndexOf(engine::TileBase* t, int i);
+};
+
+template <class C>
+void OffsetMultiTile::Describe(C& c) {
+    c.template Constructor<>();
+    c.Field("m_Sprites", &OffsetMultiTile::m_Sprites);
+    c.Field("m_Offset", &OffsetMultiTile::m_Offset);
+    c.Field("m_Scale", &OffsetMultiTile::m_Scale);
+    c.Field("m_Rotation", &OffsetMultiTile::m_Rotation);
+    c.Field("m_Index", &OffsetMultiTile::m_Index);
+    c.Property(
+        "Offset", [](OffsetMultiTile& t) { return t.m_Offset; }, [](OffsetMultiTile& t, Vector3 v) { t.m_Offset = v; });
+    c.Property(
+        "Scale", [](OffsetMultiTile& t) { return t.m_Scale; }, [](OffsetMultiTile& t, Vector3 v) { t.m_Scale = v; });
+    c.Property(
+        "Rotation", [](OffsetMultiTile& t) { return t.m_Rotation; },
+        [](OffsetMultiTile& t, Vector3 v) { t.m_Rotation = v; });
+    c.Method("SetSpriteIndex", &OffsetMultiTile::SetSpriteIndex);
+    c.Static("SetSpriteIndex", &OffsetMultiTile::SetSpriteIndexOf);
+    c.Static("Cast", &OffsetMultiTile::Cast);
+    c.Static("GetOffset", &OffsetMultiTile::GetOffset);
+    c.Static("GetOffsetValue", &OffsetMultiTile::GetOffsetValue);
+    c.Static("GetScale", &OffsetMultiTile::GetScale);
+    c.Static("GetScaleValue", &OffsetMultiTile::GetScaleValue);
+    c.Static("SetOffset", &OffsetMultiTile::SetOffset);
+    c.Static("SetScale", &OffsetMultiTile::SetScale);
+    c.Static("SetRotation", &OffsetMultiTile::SetRotation);
+    c.Static("SetRotationValue", &OffsetMultiTile::SetRotationValue);
+}
+
+/// One animation set of an AnimatedTile.
+struct AnimateData {
+    SpriteList m_AnimatedSprites;
+    float m_MinSpeed = 1, m_MaxSpeed = 1, m_AnimationStartTime = 0;
+    template <class C>
+    static void Describe(C& c) {
+        c.Field("m_AnimatedSprites", &AnimateData::m_AnimatedSprites);
+        c.Field("m_MinSpeed", &AnimateData::m_MinSpeed);
+        c.Field("m_MaxSpeed", &AnimateData::m_MaxSpeed);
+        c.Field("m_AnimationStartTime", &AnimateData::m_AnimationStartTime);
+    }
+};
+
+class AnimatedTile : public engine::Tile {
+    VANTOR_CLASS(AnimatedTile, engine::Tile, "Engine.Tilemaps.AnimatedTile")
+
+  public:
+    std::vector<AnimateData> m_AllAnimates;
+    SpriteList m_AnimatedSprites;
+    float m_MinSpeed = 1, m_MaxSpeed = 1;
+    Vector3 m_Offset{0}, m_Scale{1};
+    float m_AnimationStartTime = 0;
+    int m_Index = 0;
+
+    void GetTileData(engine::Vector3Int cell, engine::Tilemap* map, engine::TileData& data) override;
+    bool GetTileAnimationData(engine::Vector3Int cell, engine::Tilemap* map, engine::TileAnimationData& data) override;
+    void SetAnimationIndex(int index);
+    void SetAnimatedIndex(int index) { m_Index = index; }
+
+    static AnimatedTile* Cast(engine::TileBase* t) { return t ? t->As<AnimatedTile>() : nullptr; }
+    static Vector3 GetOffset(engine::TileBase* t);
+    static void GetOffsetValue(engine::TileBase* t, float& x, float& y, float& z);
+    static Vector3 GetScale(engine::TileBase* t);
+    static void GetScaleValue(engine::TileBase* t, float& x, float& y, float& z);
+    static void SetOffset(engine::TileBase* t, Vector3 v);
+    static void SetScale(engine::TileBase* t, Vector3 v);
+};
+
+template <class C>
+void AnimatedTile::Describe(C& c) {
+    c.template Constructor<>();
+    c.Field("m_AnimatedSprites", &AnimatedTile::m_AnimatedSprites);
+    c.Field("m_MinSpeed", &AnimatedTile::m_MinSpeed);
+    c.Field("m_MaxSpeed", &AnimatedTile::m_MaxSpeed);
+    c.Field("m_Offset", &AnimatedTile::m_Offset);
+    c.Field("m_Scale", &AnimatedTile::m_Scale);
+    c.Field("m_AnimationStartTime", &AnimatedTile::m_AnimationStartTime);
+    c.Field("m_Index", &AnimatedTile::m_Index);
+    c.Property(
+        "Offset", [](AnimatedTile& t) { return t.m_Offset; }, [](AnimatedTile& t, Vector3 v) { t.m_Offset = v; });
+    c.Property(
+        "Scale", [](AnimatedTile& t) { return t.m_Scale; }, [](AnimatedTile& t, Vector3 v) { t.m_Scale = v; });
+    c.Method("SetAnimationIndex", &AnimatedTile::SetAnimationIndex);
+    c.Method("SetAnimatedIndex", &AnimatedTile::SetAnimatedIndex);
+    c.Static("Cast", &AnimatedTile::Cast);
+    c.Static("GetOffset", &AnimatedTile::GetOffset);
+    c.Static("GetOffsetValue", &AnimatedTile::GetOffsetValue);
+    c.Static("GetScale", &AnimatedTile::GetScale);
+    c.Static("GetScaleValue", &AnimatedTile::GetScaleValue);
+    c.Static("SetOffset", &AnimatedTile::SetOffset);
+    c.Static("SetScale", &AnimatedTile::SetScale);
+}
+
+class OverrideTile : public engine::Tile {
+    VANTOR_CLASS(OverrideTile, engine::Tile, "Engine.Tilemaps.OverrideTile")
+
+  public:
+    std::shared_ptr<engine::TileBase> m_OriginalTile, m_OverrideTile;
+    void SetOrginalTile(std::shared_ptr<engine::TileBase> t) { m_OriginalTile = std::move(t); }
+    std::shared_ptr<engine::TileBase> GetOriginalTile() const { return m_OriginalTile; }
+    void GetTileData(engine::Vector3Int cell, engine::Tilemap* map, engine::TileData& data) override;
+    bool GetTileAnimationData(engine::Vector3Int cell, engine::Tilemap* map, engine::TileAnimationData& data) override;
+
+  private:
+    engine::TileBase* Shown() const { return m_OverrideTile ? m_OverrideTile.get() : m_OriginalTile.get(); }
+    bool asking_ = false;
+};
+
+template <class C>
+void OverrideTile::Describe(C& c) {
+    c.Field("m_OriginalTile", &OverrideTile::m_OriginalTile).NotScripted();
+    c.Field("m_OverrideTile", &OverrideTile::m_OverrideTile).NotScripted();
+    c.NotScripted();
+}
+
+}  // namespace vantor
