@@ -18,6 +18,8 @@ namespace {
 bool Is(const engine::Touch& t, TouchPhase p) {
     return t.phase == static_cast<int>(p);
 }
+// Made once: the name is too long to be kept without an allocation.
+const std::string kScrollWheel = "Mouse ScrollWheel";
 }  // namespace
 
 // A pinch keeps its start distance while the fingers move, so it zooms every frame while beyond the dead zone.
@@ -45,8 +47,7 @@ void SuperCamera::Zoom() {
     if (_controllable) {
         auto& in = engine().Get<InputState>();
         float c = 0;
-        if (allowZoom)
-            c = allowTouch && engine().device().IsMobile() ? TouchZoomInput() : in.GetAxis("Mouse ScrollWheel");
+        if (allowZoom) c = allowTouch && engine().device().IsMobile() ? TouchZoomInput() : in.GetAxis(kScrollWheel);
         bool keyOut = false;
         if (allowZoomKeys) {
             bool inHeld = in.GetKey(keyZoomIn), outHeld = in.GetKey(keyZoomOut);

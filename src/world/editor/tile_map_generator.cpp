@@ -81,13 +81,15 @@ void TileMapGenerator::GenerateMap() {
     mapContainer = CreateGeneratedMapContainer(kGeneratedMap);
     Transform* ground = NewChild(*mapContainer, "Ground");
     Transform* tiles = NewChild(*mapContainer, "Tile");
-    for (int x = 0; x < bgSize.x; ++x)
+    // The placed objects start column by column: the engine scans its queue of pending starts whenever an object
+    // is instantiated, and a large map would otherwise keep tens of thousands waiting.
+    for (int x = 0; x < bgSize.x; ++x, engine().RunStarts())
         for (int y = 0; y < bgSize.y; ++y) SpawnBgTile(x, y, ground);
-    for (int x = 0; x < mapSize.x; ++x)
+    for (int x = 0; x < mapSize.x; ++x, engine().RunStarts())
         for (int y = 0; y < mapSize.y; ++y) SpawnTile(x, y, tiles);
     CreateTerrainObjectContainer();
     auto& random = engine().Get<engine::Random>();
-    for (int x = 0; x < mapSize.x; ++x) {
+    for (int x = 0; x < mapSize.x; ++x, engine().RunStarts()) {
         for (int y = 0; y < mapSize.y; ++y) {
             bool spawned = false;
             // Every entry draws, also after a spawn on this cell, so that the sequence of draws does not depend
