@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/facade.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/armature.h"
 #include "engine/core/engine.h"
@@ -82,7 +83,9 @@ TEST(SkeletonChangePartTest, ShowsOnlyThePartWithTheIndex) {
     for (auto* h : heads) EXPECT_FALSE(h->activeSelf());
 }
 
-struct FakeSound : IEffectSoundPlayer {
+// Stands for the sound manager: its effect switch, whether the object has a source, and what it played.
+class FakeSound : public engine::Object, public IEffectSoundPlayer {
+  public:
     bool on = true;
     bool source = true;
     std::vector<std::string> played;
@@ -91,20 +94,33 @@ struct FakeSound : IEffectSoundPlayer {
     void PlayOneShot(SceneObject&, const std::string& clip) override { played.push_back(clip); }
 };
 
-TEST(ArmatureEventHandlerTest, WithoutASoundManagerOrAnEntryNothingPlays) {
+TEST(ArmatureEventHandlerTest, PlaysTheEntryOfTheEventOnlyWithEffectSoundAndASource) {
     Engine engine;
+    auto& facade = Facade::Install([]() -> std::unique_ptr<Facade> { return std::make_unique<Facade>(); });
     auto* o = SceneObject::Create("hero");
     auto* armature = o->AddComponent<Armature>();
     auto* h = o->AddComponent<ArmatureEventHandler>();
-    h->m_AudioEvents = {{"step", "step.wav"}};
+    h->m_AudioEvents = {{"step", "step.wav"}, {"roar", ""}};
     engine.Frame(0.1);
-    EXPECT_TRUE(armature->HasEventListener("soundEvent"));
-    armature->DispatchEvent({"soundEvent", "step", "walk"});  // no sound manager registered: nothing
+    armature->DispatchEvent({"soundEvent", "step", "walk"});  // no sound manager yet: nothing, no crash
+
+    FakeSound sound;
+    facade.AddManager("SoundManager", &sound);
+    for (const char* name : {"step", "roar", "unknown"}) armature->DispatchEvent({"soundEvent", name, "walk"});
+    armature->DispatchEvent({"frameEvent", "step", "walk"});  // another type: not listened to
+    EXPECT_EQ(sound.played, std::vector<std::string>{"step.wav"});
+    sound.on = false;
+    armature->DispatchEvent({"soundEvent", "step", "walk"});
+    sound.on = true;
+    sound.source = false;
+    armature->DispatchEvent({"soundEvent", "step", "walk"});
+    EXPECT_EQ(sound.played.size(), 1u);
+
     engine.scene().DestroyImmediate(h);
     EXPECT_FALSE(armature->HasEventListener("soundEvent"));
-    // A handler on an object without an armature does nothing at all.
-    SceneObject::Create("bare")->AddComponent<ArmatureEventHandler>();
+    SceneObject::Create("bare")->AddComponent<ArmatureEventHandler>();  // no armature: does nothing
     engine.Frame(0.1);
+    facade.RemoveManager("SoundManager");
 }
 
 TEST(BezierPointTest, ControlPointAndOneArrivalAtTheEndEvenWhenFast) {
