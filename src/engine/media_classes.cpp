@@ -1,14 +1,23 @@
 #include "engine/media_classes.h"
 
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/graphic.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/rect_transform.h"
+#include "engine/canvas/scroll_rect.h"
+#include "engine/canvas/slider.h"
+#include "engine/canvas/text.h"
 #include "engine/core/class_registry.h"
 #include "engine/input/input.h"
+#include "engine/platform/clipboard.h"
+#include "engine/platform/open_url.h"
 #include "engine/input/pointer_events.h"
 #include "engine/render/camera.h"
+#include "engine/render/command_buffer.h"
+#include "engine/render/font.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_texture.h"
@@ -28,6 +37,7 @@ void RegisterMediaClasses(ClassRegistry& r) {
     r.Add<Material>();
     r.Add<Mesh>();
     r.Add<Camera>();
+    r.Add<CommandBuffer>();
     r.Add<SortingLayer>();
     r.Add<Renderer>();
     r.Add<MeshFilter>();
@@ -43,11 +53,19 @@ void RegisterMediaClasses(ClassRegistry& r) {
     r.Add<BaseMeshEffect>();
     r.Add<RawImage>();
     r.Add<Image>();
+    r.Add<Font>();
+    r.Add<Text>();
     r.Add<Selectable>();
     r.Add<Button>();
     r.Add<Toggle>();
+    r.Add<Slider>();
+    r.Add<ScrollRect>();
     r.Add<Input>();
     r.Add<PointerEventData>();
+    r.Add<AudioClip>();
+    r.Add<AudioSource>();
+    r.Add<Clipboard>();
+    r.Add<Application>();
 }
 
 }  // namespace engine

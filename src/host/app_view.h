@@ -13,6 +13,8 @@ class AppView : public View {
   public:
     void Awake() override;
     void OnMessage(const IMessage& message) override;
+    /// Draws the status line and the developer help.
+    void OnGUI() override;
     /// The text shown; messages may arrive on worker threads.
     std::string message() const;
 

@@ -9,6 +9,7 @@
 #include "host/lua_helper.h"
 #include "host/lua_manager.h"
 #include "resources/register.h"
+#include "ui/guide_register.h"
 #include "host/sdk_callback.h"
 #include "host/sdk_interface.h"
 #include "host/thread_manager.h"
@@ -61,6 +62,7 @@ void RegisterAllClasses(engine::ClassRegistry& r) {
     RegisterResourcesClasses(r);
     RegisterWorldClasses(r);
     RegisterSceneComponentClasses(r);
+    RegisterGuideClasses(r);
     RegisterHostClasses(r);
 }
 

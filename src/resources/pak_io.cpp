@@ -1,6 +1,12 @@
 #include "resources/pak_io.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <ostream>
 #include <vector>
@@ -10,28 +16,50 @@
 namespace vantor {
 
 PakReader::PakReader(const std::filesystem::path& path) : name_(path.string()) {
-    in_.open(path, std::ios::binary);
-    if (!in_) throw PakError(name_ + ": cannot open the pack");
-    in_.seekg(0, std::ios::end);
-    size_ = static_cast<std::int64_t>(in_.tellg());
-    in_.seekg(0);
-    if (!in_ || size_ < 0) throw PakError(name_ + ": cannot read the pack's size");
+    fd_ = ::open(name_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) throw PakError(name_ + ": cannot open the pack");
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || st.st_size < 0) {
+        ::close(fd_);
+        throw PakError(name_ + ": cannot read the pack's size");
+    }
+    size_ = static_cast<std::int64_t>(st.st_size);
+}
+
+PakReader::~PakReader() {
+    if (fd_ >= 0) ::close(fd_);
 }
 
 void PakReader::Fail(std::string_view what) const {
     throw PakError(name_ + ": " + std::string(what) + " at offset " + std::to_string(position_));
 }
 
-void PakReader::Seek(std::int64_t position) {
-    position_ = position;
-    in_.clear();
-    in_.seekg(static_cast<std::streamoff>(position));
-}
+void PakReader::Seek(std::int64_t position) { position_ = position; }
 
 void PakReader::Read(std::span<std::uint8_t> out) {
-    if (static_cast<std::int64_t>(out.size()) > size_ - position_) Fail("the pack is cut short");
-    in_.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()));
-    if (in_.gcount() != static_cast<std::streamsize>(out.size())) Fail("read error");
+    if (position_ < 0 || static_cast<std::int64_t>(out.size()) > size_ - position_) Fail("the pack is cut short");
+    std::size_t done = 0;
+    while (done < out.size()) {
+        auto at = position_ + static_cast<std::int64_t>(done);
+        if (at >= windowStart_ && at < windowStart_ + static_cast<std::int64_t>(windowSize_)) {
+            auto from = static_cast<std::size_t>(at - windowStart_);
+            auto n = std::min(windowSize_ - from, out.size() - done);
+            std::memcpy(out.data() + done, window_.data() + from, n);
+            done += n;
+            continue;
+        }
+        auto left = out.size() - done;
+        if (left >= kWindow) {  // large reads go straight to their destination
+            auto got = ::pread(fd_, out.data() + done, left, static_cast<off_t>(at));
+            if (got <= 0) Fail("read error");
+            done += static_cast<std::size_t>(got);
+            continue;
+        }
+        auto got = ::pread(fd_, window_.data(), kWindow, static_cast<off_t>(at));
+        if (got <= 0) Fail("read error");
+        windowStart_ = at;
+        windowSize_ = static_cast<std::size_t>(got);
+    }
     position_ += static_cast<std::int64_t>(out.size());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Little-endian fields of the pack files: fixed-width numbers and counted strings (a 7-bit variable-length byte count,
 // lowest group first, then the UTF-8 bytes).
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,9 @@ namespace vantor {
 class PakReader {
   public:
     explicit PakReader(const std::filesystem::path& path);
+    ~PakReader();
+    PakReader(const PakReader&) = delete;
+    PakReader& operator=(const PakReader&) = delete;
 
     std::int64_t Size() const { return size_; }
     std::int64_t Position() const { return position_; }
@@ -35,10 +39,16 @@ class PakReader {
     [[noreturn]] void Fail(std::string_view what) const;
 
   private:
+    // Records are read through a small window: a listing touches only each record's header, however large the
+    // data between them.
+    static constexpr std::size_t kWindow = 512;
     std::string name_;
-    std::ifstream in_;
+    int fd_ = -1;
     std::int64_t size_ = 0;
     std::int64_t position_ = 0;
+    std::int64_t windowStart_ = 0;
+    std::size_t windowSize_ = 0;
+    std::array<std::uint8_t, kWindow> window_{};
 };
 
 void WriteU8(std::ostream& out, std::uint8_t v);

@@ -40,6 +40,7 @@ std::optional<UPakManager::PackStamp> UPakManager::StampOf(const fs::path& pack)
 
 std::vector<fs::path> UPakManager::ListPacks() const {
     std::error_code ec;
+    if (!fs::exists(m_AssetPath, ec)) return {};  // no resource directory yet: no packs
     fs::directory_iterator it(m_AssetPath, ec);
     if (ec) throw PakError(m_AssetPath.string() + ": cannot list the packs: " + ec.message());
     std::vector<fs::path> base, update;

@@ -212,6 +212,15 @@ engine::Object* CheckObject(lua_State* L, int idx, const engine::ClassInfo& cls,
     return p->ptr;
 }
 
+engine::Object* CheckObjectAt(lua_State* L, int idx, const engine::ClassInfo& cls, const Site& s, bool nullable) {
+    if (nullable && lua_isnoneornil(L, idx)) return nullptr;
+    auto* c = ProxyClass(L, idx);
+    if (!c || !c->IsA(cls)) SiteError(L, idx, s, cls.name);
+    auto* p = ProxyAt(L, idx);
+    if (!p->Alive()) luaL_error(L, "%s: the %s was destroyed", s.name, c->name);
+    return p->ptr;
+}
+
 std::shared_ptr<engine::Object> SharedOf(lua_State* L, int idx) {
     if (!ProxyClass(L, idx)) return nullptr;
     return ProxyAt(L, idx)->owner;

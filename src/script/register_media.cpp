@@ -5,14 +5,23 @@ namespace script {
 void RegisterMediaScriptClasses(engine::ClassRegistry& r);
 }  // namespace script
 
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/graphic.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/rect_transform.h"
+#include "engine/canvas/scroll_rect.h"
+#include "engine/canvas/slider.h"
+#include "engine/canvas/text.h"
 #include "engine/input/input.h"
+#include "engine/platform/clipboard.h"
+#include "engine/platform/open_url.h"
 #include "engine/input/pointer_events.h"
 #include "engine/render/camera.h"
+#include "engine/render/command_buffer.h"
+#include "engine/render/font.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_texture.h"
@@ -33,6 +42,7 @@ void RegisterMediaScriptClasses(engine::ClassRegistry& r) {
     Register<engine::Material>(r);
     Register<engine::Mesh>(r);
     Register<engine::Camera>(r);
+    Register<engine::CommandBuffer>(r);
     Register<engine::SortingLayer>(r);
     Register<engine::Renderer>(r);
     Register<engine::MeshFilter>(r);
@@ -48,11 +58,19 @@ void RegisterMediaScriptClasses(engine::ClassRegistry& r) {
     Register<engine::BaseMeshEffect>(r);
     Register<engine::RawImage>(r);
     Register<engine::Image>(r);
+    Register<engine::Font>(r);
+    Register<engine::Text>(r);
     Register<engine::Selectable>(r);
     Register<engine::Button>(r);
     Register<engine::Toggle>(r);
+    Register<engine::Slider>(r);
+    Register<engine::ScrollRect>(r);
     Register<engine::Input>(r);
     Register<engine::PointerEventData>(r);
+    Register<engine::AudioClip>(r);
+    Register<engine::AudioSource>(r);
+    Register<engine::Clipboard>(r);
+    Register<engine::Application>(r);
 }
 
 }  // namespace script

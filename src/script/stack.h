@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,9 +21,16 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/describe.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "script/proxy.h"
+
+namespace engine {
+struct Ray;
+struct Bounds;
+struct Touch;
+}  // namespace engine
 
 namespace script {
 
@@ -228,17 +236,118 @@ struct Stack<glm::ivec3> {
     static void Push(lua_State* L, const glm::ivec3& v) { Stack<glm::vec3>::Push(L, glm::vec3(v)); }
 };
 
+// ---- plain records described by fields (rays, bounds, touches) ----
+// They cross as tables by value: every field and read-only property is written; fields are read back.
+template <class T>
+struct IsDescribedValue : std::false_type {};
+template <>
+struct IsDescribedValue<engine::Ray> : std::true_type {};
+template <>
+struct IsDescribedValue<engine::Bounds> : std::true_type {};
+template <>
+struct IsDescribedValue<engine::Touch> : std::true_type {};
+
+namespace detail {
+template <class T>
+class ValueWriter : public engine::NullReader {
+  public:
+    ValueWriter(lua_State* L, const T& v) : L_(L), v_(v) {}
+    template <class M>
+    engine::FieldOptions& Field(const char* name, M T::*member) {
+        Stack<Bare<M>>::Push(L_, v_.*member);
+        lua_setfield(L_, -2, name);
+        return Scratch();
+    }
+    template <class G, class... Rest>
+    ValueWriter& Property(const char* name, G getter, Rest&&...) {
+        Stack<Bare<decltype((v_.*getter)())>>::Push(L_, (v_.*getter)());
+        lua_setfield(L_, -2, name);
+        return *this;
+    }
+
+  private:
+    lua_State* L_;
+    const T& v_;
+};
+
+template <class T>
+class ValueReader : public engine::NullReader {
+  public:
+    ValueReader(lua_State* L, int idx, const Site& s, T& v) : L_(L), idx_(idx), s_(s), v_(v) {}
+    template <class M>
+    engine::FieldOptions& Field(const char* name, M T::*member) {
+        lua_getfield(L_, idx_, name);
+        if (!lua_isnil(L_, -1)) v_.*member = Stack<Bare<M>>::Check(L_, -1, s_);
+        lua_pop(L_, 1);
+        return Scratch();
+    }
+
+  private:
+    lua_State* L_;
+    int idx_;
+    const Site& s_;
+    T& v_;
+};
+}  // namespace detail
+
+template <class T>
+struct Stack<T, std::enable_if_t<IsDescribedValue<T>::value>> {
+    static bool Is(lua_State* L, int i) { return lua_istable(L, i); }
+    static T Check(lua_State* L, int i, const Site& s) {
+        if (!lua_istable(L, i)) SiteError(L, i, s, "table");
+        if (i < 0) i = lua_gettop(L) + i + 1;
+        T v{};
+        detail::ValueReader<T> r(L, i, s, v);
+        T::Describe(r);
+        return v;
+    }
+    static void Push(lua_State* L, const T& v) {
+        lua_newtable(L);
+        detail::ValueWriter<T> w(L, v);
+        T::Describe(w);
+    }
+};
+
+/// Fixed arrays (the four corners of a rectangle) cross as arrays with `n`.
+template <class T, std::size_t N>
+struct Stack<std::array<T, N>> {
+    static bool Is(lua_State* L, int i) { return lua_istable(L, i); }
+    static std::array<T, N> Check(lua_State* L, int i, const Site& s) {
+        if (!lua_istable(L, i)) SiteError(L, i, s, "table");
+        if (i < 0) i = lua_gettop(L) + i + 1;
+        std::array<T, N> out{};
+        for (std::size_t k = 0; k < N; ++k) {
+            lua_rawgeti(L, i, static_cast<int>(k + 1));
+            if (!lua_isnil(L, -1)) out[k] = Stack<T>::Check(L, -1, s);
+            lua_pop(L, 1);
+        }
+        return out;
+    }
+    static void Push(lua_State* L, const std::array<T, N>& v) {
+        lua_createtable(L, static_cast<int>(N), 1);
+        for (std::size_t k = 0; k < N; ++k) {
+            Stack<T>::Push(L, v[k]);
+            lua_rawseti(L, -2, static_cast<int>(k + 1));
+        }
+        lua_pushnumber(L, static_cast<lua_Number>(N));
+        lua_setfield(L, -2, "n");
+    }
+};
+
 // ---- host objects ----
 template <class T>
 constexpr bool kIsObject = std::is_base_of_v<engine::Object, T>;
+
+/// The object at `idx` when it is a live instance of `cls` (null for nil when `nullable`); a Lua error naming the
+/// call site and the argument otherwise. One look at the metatable.
+engine::Object* CheckObjectAt(lua_State* L, int idx, const engine::ClassInfo& cls, const Site& s, bool nullable);
 
 template <class T>
 struct Stack<T*, std::enable_if_t<kIsObject<T>>> {
     using U = std::remove_cv_t<T>;
     static bool Is(lua_State* L, int i) { return IsObject(L, i, U::StaticClass(), true); }
     static T* Check(lua_State* L, int i, const Site& s) {
-        if (!lua_isnoneornil(L, i) && !IsObject(L, i, U::StaticClass(), false)) SiteError(L, i, s, U::StaticClass().name);
-        return static_cast<T*>(CheckObject(L, i, U::StaticClass(), s.name, true));
+        return static_cast<T*>(CheckObjectAt(L, i, U::StaticClass(), s, true));
     }
     static void Push(lua_State* L, T* v) { PushObject(L, const_cast<U*>(v)); }
 };
@@ -247,8 +356,7 @@ struct Stack<T&, std::enable_if_t<kIsObject<std::remove_cv_t<T>>>> {
     using U = std::remove_cv_t<T>;
     static bool Is(lua_State* L, int i) { return IsObject(L, i, U::StaticClass(), false); }
     static T& Check(lua_State* L, int i, const Site& s) {
-        if (!Is(L, i)) SiteError(L, i, s, U::StaticClass().name);
-        return *static_cast<T*>(CheckObject(L, i, U::StaticClass(), s.name, false));
+        return *static_cast<T*>(CheckObjectAt(L, i, U::StaticClass(), s, false));
     }
     static void Push(lua_State* L, T& v) { PushObject(L, const_cast<U*>(&v)); }
 };

@@ -3,6 +3,7 @@
 #include "script/binder.h"
 #include "world/line_with_rect.h"
 #include "world/map_tiles.h"
+#include "world/panel_zoom.h"
 #include "world/tile_debug.h"
 #include "world/tilemap_background.h"
 #include "world/tilemap_camera.h"
@@ -32,6 +33,8 @@ void RegisterWorldClasses(engine::ClassRegistry& r) {
     script::Register<VisualDetectionBase>(r);
     script::Register<VisualDetectionCamera>(r);
     script::Register<ChildrenVisualDetectionCamera>(r);
+    script::Register<ScaleByTwoFinger>(r);
+    script::Register<PinchZoom>(r);
 }
 
 }  // namespace vantor

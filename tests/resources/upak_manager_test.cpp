@@ -74,9 +74,13 @@ TEST_F(UPakManagerTest, EmptyMissingAndBrokenFolders) {
     EXPECT_TRUE(m.GetFileEntry("a"));   // merged before the failure
     EXPECT_FALSE(m.GetFileEntry("c"));  // after it: not read
 
+    // A resource directory that does not exist yet holds no packs: the table is empty and complete.
     UPakManager missing;
     missing.Init(dir / "nothing here");
-    EXPECT_THROW(missing.LoadAllPaks(), PakError);
+    bool completed = false;
+    missing.LoadAllPaks([&] { completed = true; });
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(missing.Count(), 0u);
 }
 
 TEST_F(UPakManagerTest, ASecondScanTakesNewerVersionsAndDropsStaleEntries) {

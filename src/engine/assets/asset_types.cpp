@@ -1,5 +1,6 @@
 #include "engine/assets/asset_types.h"
 
+#include "engine/assets/media_assets.h"
 #include "engine/assets/text_asset.h"
 #include "engine/scene/scene_file.h"
 
@@ -12,6 +13,7 @@ AssetTypes::AssetTypes(Engine&) {
               }},
              {".txt", ".bytes", ".lua", ".json", ".csv", ".xml"});
     RegisterTemplateKind(*this);
+    RegisterMediaAssetKinds(*this);
 }
 
 void AssetTypes::Register(AssetKind kind, std::initializer_list<const char*> extensions) {

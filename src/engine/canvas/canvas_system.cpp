@@ -226,8 +226,17 @@ void CanvasSystem::Collect() {
 
 void CanvasSystem::BuildMeshes() {
     auto& dev = engine_.Get<GraphicsDevice>();
-    for (auto* g : graphics_)
-        if (g->isActiveAndEnabled() && g->Rebuild()) ++dev.stats().meshBuilds;
+    // A rebuild may move every glyph of a font (its atlas grew), which marks the texts built before it dirty
+    // again: they are built once more in the same frame so that nothing is drawn from the old atlas.
+    for (int pass = 0; pass < 3; ++pass) {
+        bool any = false;
+        for (std::size_t i = 0; i < graphics_.size(); ++i)
+            if (auto* g = graphics_[i]; g->isActiveAndEnabled() && g->Rebuild()) {
+                ++dev.stats().meshBuilds;
+                any = true;
+            }
+        if (!any) break;
+    }
     for (auto& e : entries_) {
         std::uint64_t sig = 0;
         for (std::size_t i = 0; i < e.graphics.size(); ++i) {

@@ -1,5 +1,7 @@
 #include "engine/canvas/rect_transform.h"
 
+#include "engine/canvas/canvas.h"
+
 #include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -126,21 +128,32 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
     return c;
 }
 
-bool RectTransform::ContainsScreenPoint(Vector2 screen, Camera* cam) const {
-    Vector3 local;
+std::optional<Vector2> RectTransform::ScreenPointToLocal(Vector2 screen, Camera* cam) const {
     if (!cam) {
-        local = transform()->InverseTransformPoint({screen.x, screen.y, transform()->position().z});
-    } else {
-        // Intersect the pointer's ray with the rectangle's plane.
-        Ray ray = cam->ScreenPointToRay({screen.x, screen.y, 0});
-        Vector3 n = transform()->forward(), o = transform()->position();
-        float denom = glm::dot(ray.direction, n);
-        if (std::abs(denom) < 1e-6f) return false;
-        float t = glm::dot(o - ray.origin, n) / denom;
-        if (t < 0) return false;
-        local = transform()->InverseTransformPoint(ray.GetPoint(t));
+        Vector3 local = transform()->InverseTransformPoint({screen.x, screen.y, transform()->position().z});
+        return Vector2(local.x, local.y);
     }
-    return rect().Contains({local.x, local.y});
+    // Intersect the pointer's ray with the rectangle's plane.
+    Ray ray = cam->ScreenPointToRay({screen.x, screen.y, 0});
+    Vector3 n = transform()->forward(), o = transform()->position();
+    float denom = glm::dot(ray.direction, n);
+    if (std::abs(denom) < 1e-6f) return std::nullopt;
+    float t = glm::dot(o - ray.origin, n) / denom;
+    if (t < 0) return std::nullopt;
+    Vector3 local = transform()->InverseTransformPoint(ray.GetPoint(t));
+    return Vector2(local.x, local.y);
+}
+
+bool RectTransform::ContainsScreenPoint(Vector2 screen, Camera* cam) const {
+    auto local = ScreenPointToLocal(screen, cam);
+    return local && rect().Contains(*local);
+}
+
+Camera* RectTransform::EventCamera() const {
+    for (auto* t = transform(); t; t = t->parent())
+        if (auto* c = t->sceneObject()->GetComponent<Canvas>(); c && c->isActiveAndEnabled())
+            return c->rootCanvas() ? c->rootCanvas()->ViewCamera() : nullptr;
+    return nullptr;
 }
 
 RectData RectTransform::data() const {

@@ -4,6 +4,7 @@
 // lives beside the transform, so handles to the transform stay valid; it writes the transform's local position
 // from the anchored position, and a transform moved directly gives the rectangle a new anchored position.
 #include <array>
+#include <optional>
 
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
@@ -57,6 +58,10 @@ class RectTransform : public Component {
     std::array<Vector3, 4> GetWorldCorners() const;
     /// True when a screen point lies inside (seen through `cam`, or an overlay when null).
     bool ContainsScreenPoint(Vector2 screen, class Camera* cam) const;
+    /// A screen point in local space (seen through `cam`, or an overlay when null); none when the ray misses.
+    std::optional<Vector2> ScreenPointToLocal(Vector2 screen, class Camera* cam) const;
+    /// The camera that shows this rectangle's canvas (null for an overlay or no canvas).
+    class Camera* EventCamera() const;
 
     RectData data() const;
     /// Applies stored members (anchored position included).
@@ -97,6 +102,8 @@ void RectTransform::Describe(C& c) {
     c.Property("offsetMax", &RectTransform::offsetMax, &RectTransform::SetOffsetMax);
     c.Property("rect", &RectTransform::rect);
     c.Method("SetSizeWithCurrentAnchors", &RectTransform::SetSizeWithCurrentAnchors);
+    c.Method("GetLocalCorners", &RectTransform::GetLocalCorners);
+    c.Method("GetWorldCorners", &RectTransform::GetWorldCorners);
     c.Enum("Axis", {{"Horizontal", 0}, {"Vertical", 1}});
 }
 

@@ -142,6 +142,8 @@ void Input::Describe(C& c) {
     c.StaticProperty("mousePosition", &Input::mousePosition);
     c.StaticProperty("mouseScrollDelta", &Input::mouseScrollDelta);
     c.StaticProperty("touchCount", &Input::touchCount);
+    c.Static("GetTouch", &Input::GetTouch);
+    c.StaticProperty("touches", &Input::touches);
     c.StaticProperty("acceleration", &Input::acceleration);
     c.StaticProperty("anyKey", &Input::anyKey);
     c.StaticProperty("anyKeyDown", &Input::anyKeyDown);

@@ -11,7 +11,9 @@
 #include <cstring>
 #include <thread>
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
+#include "engine/gui/immediate_gui.h"
 #include "engine/input/input.h"
 #include "engine/render/gl.h"
 #include "engine/render/graphics_device.h"
@@ -88,6 +90,8 @@ int MapButton(std::uint8_t b) {
 std::unique_ptr<Display> Display::Open(Engine& engine, const DisplayOptions& options) {
     std::unique_ptr<Display> d(new Display(engine, options));
     if (options.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // A run without a window is silent too, unless an output was named (the disk output records a run).
+    if (options.headless && !SDL_getenv("SDL_AUDIODRIVER")) engine.Get<AudioSystem>().SetSilent(true);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -128,6 +132,7 @@ std::unique_ptr<Display> Display::Open(Engine& engine, const DisplayOptions& opt
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(d->window_, &w, &h);
     engine.Get<GraphicsDevice>().AttachContext(w, h);
+    ImmediateGui::Of(engine);
     InputSystem::Install(engine);
     RenderSystem::Install(engine);
     LogInfo("display: {}x{} {} ({})", w, h, options.headless ? "headless" : "window",

@@ -121,3 +121,23 @@ void Camera::Render() {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void Camera::AddCommandBuffer(int stage, std::shared_ptr<CommandBuffer> buffer) {
+    if (buffer) buffers_.emplace_back(static_cast<CameraEvent>(stage), std::move(buffer));
+}
+
+void Camera::RemoveCommandBuffer(int stage, const std::shared_ptr<CommandBuffer>& buffer) {
+    std::erase_if(buffers_,
+                  [&](const auto& b) { return b.first == static_cast<CameraEvent>(stage) && b.second == buffer; });
+}
+
+void Camera::RunCommandBuffers(CameraEvent stage) {
+    // A buffer may detach itself (or others) while running: run a copy of the list.
+    auto now = buffers_;
+    for (auto& [at, buffer] : now)
+        if (at == stage) buffer->Execute(engine(), *this);
+}
+
+}  // namespace engine

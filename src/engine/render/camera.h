@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/command_buffer.h"
 #include "engine/scene/component.h"
 
 namespace engine {
@@ -73,8 +74,17 @@ class Camera : public Component {
     /// Draws this camera now (scripts' Camera.Render).
     void Render();
 
+    /// Runs `buffer` each time the camera reaches `stage`, until removed.
+    void AddCommandBuffer(int stage, std::shared_ptr<CommandBuffer> buffer);
+    void RemoveCommandBuffer(int stage, const std::shared_ptr<CommandBuffer>& buffer);
+    void RemoveAllCommandBuffers() { buffers_.clear(); }
+    int commandBufferCount() const { return static_cast<int>(buffers_.size()); }
+    /// Runs the buffers attached at `stage` (the drawing step calls it).
+    void RunCommandBuffers(CameraEvent stage);
+
   private:
     std::shared_ptr<RenderTexture> target_;
+    std::vector<std::pair<CameraEvent, std::shared_ptr<CommandBuffer>>> buffers_;
 };
 
 template <class C>
@@ -102,7 +112,13 @@ void Camera::Describe(C& c) {
     c.Method("ViewportToWorldPoint", &Camera::ViewportToWorldPoint);
     c.Method("ScreenToViewportPoint", &Camera::ScreenToViewportPoint);
     c.Method("ViewportToScreenPoint", &Camera::ViewportToScreenPoint);
+    c.Method("ScreenPointToRay", &Camera::ScreenPointToRay);
+    c.Method("ViewportPointToRay", &Camera::ViewportPointToRay);
     c.Method("Render", &Camera::Render);
+    c.Method("AddCommandBuffer", &Camera::AddCommandBuffer);
+    c.Method("RemoveCommandBuffer", &Camera::RemoveCommandBuffer);
+    c.Method("RemoveAllCommandBuffers", &Camera::RemoveAllCommandBuffers);
+    c.Property("commandBufferCount", &Camera::commandBufferCount);
     c.Enum("ClearFlags", {{"Skybox", 1}, {"SolidColor", 2}, {"Depth", 3}, {"Nothing", 4}});
 }
 

@@ -176,12 +176,13 @@ void GraphicsDevice::Draw(GpuBuffer& b, std::uint32_t first, std::uint32_t count
     }
 }
 
-void GraphicsDevice::DrawImmediate(const VertexList& v, Material* m, Texture* t, const glm::mat4& mvp, bool lines) {
+void GraphicsDevice::DrawImmediate(const VertexList& v, Material* m, Texture* t, const glm::mat4& mvp, bool lines,
+                                   int pass) {
     if (!hasContext() || v.indices.empty()) return;
     stream_.Upload(v.vertices, v.indices);
     if (!m) m = Material::Default().get();
     if (!t) t = white();
-    if (!m->Apply(0, t, mvp) || !stream_.Bind()) return;
+    if (!m->Apply(pass, t, mvp) || !stream_.Bind()) return;
     glDrawElements(lines ? GL_LINES : GL_TRIANGLES, static_cast<GLsizei>(v.indices.size()), GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
 }

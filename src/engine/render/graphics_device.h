@@ -82,7 +82,8 @@ class GraphicsDevice : public Service {
     /// One draw call of `count` indices from `first`, with every pass of the material.
     void Draw(GpuBuffer& b, std::uint32_t first, std::uint32_t count, Material* m, Texture* t, const glm::mat4& mvp);
     /// Streams the vertices and draws them (immediate lines, quads, the immediate-mode interface).
-    void DrawImmediate(const VertexList& v, Material* m, Texture* t, const glm::mat4& mvp, bool lines = false);
+    void DrawImmediate(const VertexList& v, Material* m, Texture* t, const glm::mat4& mvp, bool lines = false,
+                       int pass = 0);
 
     /// The white texture that stands for a missing one.
     Texture2D* white();

@@ -63,6 +63,9 @@ std::uint32_t Material::Apply(int pass, Texture* fallback, const glm::mat4& mvp)
     }
     Color mc = GetColor("_Color");
     glUniform4f(glGetUniformLocation(prog, "_Color"), mc.r, mc.g, mc.b, mc.a);
+    for (auto& [n, v] : Shader::globalFloats())
+        if (!floats_.count(n))
+            if (GLint loc = glGetUniformLocation(prog, n.c_str()); loc >= 0) glUniform1f(loc, v);
     for (auto& [n, v] : floats_)
         if (GLint loc = glGetUniformLocation(prog, n.c_str()); loc >= 0) glUniform1f(loc, v);
     for (auto& [n, v] : colors_)

@@ -79,6 +79,7 @@ void Mesh::Describe(C& c) {
     c.Property("vertexCount", &Mesh::vertexCount);
     c.Method("Clear", &Mesh::Clear);
     c.Method("RecalculateBounds", &Mesh::RecalculateBounds);
+    c.Property("bounds", &Mesh::bounds);
 }
 
 }  // namespace engine

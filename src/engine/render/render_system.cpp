@@ -80,6 +80,7 @@ void RenderSystem::DrawCamera(Engine& e, Camera& cam) {
     }
     flush();
     for (auto& overlay : rs.overlays) overlay(&cam);
+    cam.RunCommandBuffers(CameraEvent::AfterForwardAlpha);
     dev.SetTarget(nullptr);
 }
 

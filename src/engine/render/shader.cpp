@@ -166,4 +166,49 @@ std::shared_ptr<Shader> Shader::Find(const std::string& name) {
     return it == Registry().end() ? nullptr : it->second.lock();
 }
 
+namespace {
+
+struct PropertyIds {
+    std::mutex mutex;
+    std::map<std::string, int> ids;
+    std::vector<std::string> names{""};
+};
+PropertyIds& Ids() {
+    static PropertyIds p;
+    return p;
+}
+std::map<std::string, float>& Globals() {
+    static std::map<std::string, float> g;
+    return g;
+}
+
+}  // namespace
+
+int Shader::PropertyToID(const std::string& name) {
+    auto& p = Ids();
+    std::lock_guard lock(p.mutex);
+    auto [it, added] = p.ids.emplace(name, static_cast<int>(p.names.size()));
+    if (added) p.names.push_back(name);
+    return it->second;
+}
+
+std::string Shader::PropertyName(int id) {
+    auto& p = Ids();
+    std::lock_guard lock(p.mutex);
+    return id > 0 && id < static_cast<int>(p.names.size()) ? p.names[static_cast<std::size_t>(id)] : std::string();
+}
+
+void Shader::SetGlobalFloat(const std::string& name, float value) {
+    if (!name.empty()) Globals()[name] = value;
+}
+
+float Shader::GetGlobalFloat(const std::string& name) {
+    auto it = Globals().find(name);
+    return it == Globals().end() ? 0.f : it->second;
+}
+
+const std::map<std::string, float>& Shader::globalFloats() {
+    return Globals();
+}
+
 }  // namespace engine

@@ -4,6 +4,7 @@
 // The vertex stage reads a_position, a_color and a_uv and the matrix u_MVP; textures and values are the
 // material's named properties (_MainTex, _Color, ...).
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,15 @@ class Shader : public Object {
     static std::shared_ptr<Shader> Default();
     /// Looks a shader up by name among those made so far (scripts' Shader.Find).
     static std::shared_ptr<Shader> Find(const std::string& name);
+    /// A number that stands for a property name (the same name gives the same number in one run).
+    static int PropertyToID(const std::string& name);
+    /// The name of a property number ("" when it was never made).
+    static std::string PropertyName(int id);
+    /// A float every shader reads when its material does not set it.
+    static void SetGlobalFloat(const std::string& name, float value);
+    static float GetGlobalFloat(const std::string& name);
+    /// The global floats (main thread).
+    static const std::map<std::string, float>& globalFloats();
 
   private:
     std::string name_;
@@ -49,6 +59,9 @@ void Shader::Describe(C& c) {
     c.Property("name", &Shader::name);
     c.Property("passCount", &Shader::passCount);
     c.Static("Find", &Shader::Find);
+    c.Static("PropertyToID", &Shader::PropertyToID);
+    c.Static("SetGlobalFloat", &Shader::SetGlobalFloat);
+    c.Static("GetGlobalFloat", &Shader::GetGlobalFloat);
 }
 
 }  // namespace engine

@@ -61,10 +61,12 @@ class SoundBackend {
     virtual std::string ClipName(const engine::Object& clip) const = 0;
 };
 
-/// The engine's audio back end for the sound manager (none: every sound is silent).
+std::shared_ptr<SoundBackend> MakeEngineSoundBackend();
+
+/// The sound manager's back end: the engine's audio sources unless a test puts another in place.
 class SoundBackends : public engine::Service {
   public:
-    explicit SoundBackends(engine::Engine&) {}
+    explicit SoundBackends(engine::Engine&) : backend(MakeEngineSoundBackend()) {}
     std::shared_ptr<SoundBackend> backend;
 };
 

@@ -10,6 +10,10 @@ function Game.SetGameConf(conf) print("Game.SetGameConf", conf) end
 
 function Game.OnInitOK()
     print("Game.OnInitOK")
+    local play = Engine.SceneObject.Find("Hud/Play")
+    if play then
+        play:GetComponent(Engine.Button).onClick:Add(function() print("Play pressed") end)
+    end
     Engine.Update:Add(function(dt, unscaledDt)
         frames = frames + 1
         if frames == 3 then

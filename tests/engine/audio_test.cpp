@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <numbers>
+#include <thread>
+
+#include "engine/assets/asset_types.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/engine.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+
+using namespace engine;
+
+namespace {
+
+// A mono 16-bit WAV of a 440 Hz tone.
+std::vector<std::uint8_t> ToneWav(double seconds, int rate = 22050) {
+    auto n = static_cast<std::uint32_t>(seconds * rate);
+    std::vector<std::uint8_t> b;
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    auto u16 = [&](std::uint16_t v) {
+        b.push_back(static_cast<std::uint8_t>(v));
+        b.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(t[i]));
+    };
+    tag("RIFF");
+    u32(36 + n * 2);
+    tag("WAVE");
+    tag("fmt ");
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(static_cast<std::uint32_t>(rate));
+    u32(static_cast<std::uint32_t>(rate * 2));
+    u16(2);
+    u16(16);
+    tag("data");
+    u32(n * 2);
+    for (std::uint32_t i = 0; i < n; ++i)
+        u16(static_cast<std::uint16_t>(
+            static_cast<std::int16_t>(12000 * std::sin(2 * std::numbers::pi * 440 * static_cast<double>(i) / rate))));
+    return b;
+}
+
+struct SilentAudio : ::testing::Test {
+    Engine engine;
+    void SetUp() override { engine.Get<AudioSystem>().SetSilent(true); }
+    AudioSource* MakeSource(double seconds) {
+        auto* s = engine.scene().Create("Sound")->AddComponent<AudioSource>();
+        s->SetClip(AudioClip::Decode(engine.Get<AudioSystem>(), ToneWav(seconds), "tone"));
+        return s;
+    }
+};
+
+}  // namespace
+
+TEST_F(SilentAudio, ClipsHaveLengthsAndSourcesEnd) {
+    auto* src = MakeSource(0.5);
+    EXPECT_NEAR(src->clip()->length(), 0.5f, 0.01f);
+    EXPECT_TRUE(engine.Get<AudioSystem>().silent());
+    EXPECT_FALSE(src->isPlaying());  // made after its object was enabled: nothing to play on awake
+    src->Play();
+    engine.Frame(0.3);
+    EXPECT_TRUE(src->isPlaying());
+    EXPECT_NEAR(src->time(), 0.3f, 0.01f);
+    src->Pause();
+    engine.Frame(0.3);
+    EXPECT_FALSE(src->isPlaying());
+    EXPECT_NEAR(src->time(), 0.3f, 0.01f);
+    src->UnPause();
+    engine.Frame(0.3);
+    EXPECT_FALSE(src->isPlaying());
+    EXPECT_EQ(src->time(), 0.f);
+
+    src->loop = true;
+    src->Play();
+    engine.Frame(0.4);
+    engine.Frame(0.4);
+    EXPECT_TRUE(src->isPlaying());
+    EXPECT_NEAR(src->time(), 0.3f, 0.01f);
+    src->SetTime(0.1f);
+    EXPECT_NEAR(src->time(), 0.1f, 0.001f);
+    src->Stop();
+    EXPECT_FALSE(src->isPlaying());
+}
+
+TEST_F(SilentAudio, BrokenSoundThrowsThroughItsKind) {
+    auto* kind = engine.Get<AssetTypes>().ByExtension(".ogg");
+    ASSERT_TRUE(kind);
+    EXPECT_EQ(kind->name, "AudioClip");
+    std::vector<std::uint8_t> junk(100, 3);
+    EXPECT_THROW(kind->decode(junk, "junk"), std::exception);
+    auto clip = std::dynamic_pointer_cast<AudioClip>(kind->decode(ToneWav(0.25), "tone"));
+    ASSERT_TRUE(clip);
+    EXPECT_NEAR(clip->length(), 0.25f, 0.01f);
+}
+
+// The disk output writes the mixed samples to a file: a played tone is really there, and a quiet run is not.
+TEST(AudioOutput, DiskDriverRecordsWhatWasPlayed) {
+    auto file = std::filesystem::temp_directory_path() / "vantor_audio_disk.raw";
+    auto peak = [&](bool play) {
+        std::filesystem::remove(file);
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", file.string().c_str(), 1);
+        {
+            Engine engine;
+            auto& audio = engine.Get<AudioSystem>();
+            EXPECT_TRUE(audio.Ready());
+            EXPECT_FALSE(audio.silent());
+            auto* src = engine.scene().Create("Sound")->AddComponent<AudioSource>();
+            src->SetClip(AudioClip::Decode(audio, ToneWav(0.2), "tone"));
+            if (play) src->Play();
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the device mixes in real time
+        }
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
+        std::ifstream in(file, std::ios::binary);
+        std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        int best = 0;
+        for (std::size_t i = 0; i + 1 < raw.size(); i += 2) {
+            std::int16_t v = static_cast<std::int16_t>(static_cast<std::uint8_t>(raw[i]) |
+                                                       static_cast<std::uint8_t>(raw[i + 1]) << 8);
+            best = std::max(best, std::abs(static_cast<int>(v)));
+        }
+        std::filesystem::remove(file);
+        return std::pair{raw.size(), best};
+    };
+    auto [playedBytes, played] = peak(true);
+    auto [quietBytes, quiet] = peak(false);
+    EXPECT_GT(playedBytes, 10000u);
+    EXPECT_GT(played, 8000);
+    EXPECT_LT(quiet, 100);
+    (void)quietBytes;
+}
