@@ -195,9 +195,15 @@ TEST_F(OrbitCamera, FadesWhatHidesTheTargetAndRestoresItOneMaterialAFrame) {
     for (auto* w : walls) EXPECT_NEAR(w->GetComponent<MeshRenderer>()->material()->color().a, 0.15f, 1e-2f);
     EXPECT_EQ(cam->fadedMaterialCount(), 2u);
     for (auto* w : walls) w->SetLayer(0);  // out of the line of sight
-    Step(30);
+    std::vector<std::size_t> counts;
+    for (int i = 0; i < 30; ++i) {
+        Step();
+        counts.push_back(cam->fadedMaterialCount());
+    }
     for (auto* w : walls) EXPECT_EQ(w->GetComponent<MeshRenderer>()->material()->color().a, 1);  // snapped
-    EXPECT_EQ(cam->fadedMaterialCount(), 0u);
+    EXPECT_EQ(counts.back(), 0u);
+    // Both come back together, and leave the list one a frame.
+    EXPECT_NE(std::find(counts.begin(), counts.end(), 1u), counts.end());
 
     for (auto* w : walls) w->SetLayer(6);
     Step(3);
