@@ -9,6 +9,7 @@
 #include "script/register.h"
 #include "world/components/bezier_point.h"
 #include "world/components/building_info.h"
+#include "world/components/skeleton_change_part.h"
 #include "world/scene_component_classes.h"
 #include "world/super_camera.h"
 
@@ -88,6 +89,27 @@ TEST_F(Scripted, BuildingRecordsAndABezierFlightWithALuaCallback) {
     EXPECT_EQ(b->buildingName, "Camp");
     for (int i = 0; i < 10; ++i) engine.Frame(0.1);
     EXPECT_TRUE(m->DoString("assert(same and arrived == 1)"));
+}
+
+TEST_F(Scripted, HeadPartsCrossAsTables) {
+    auto* hero = SceneObject::Create("hero");
+    auto* part = hero->AddComponent<vantor::SkeletonChangePart>();
+    auto* a = SceneObject::Create("a");
+    auto* b = SceneObject::Create("b");
+    engine.Frame(0.1);
+    Run(R"(
+        local part = Engine.SceneObject.Find("hero"):GetComponent(SkeletonChangePart)
+        local a, b = Engine.SceneObject.Find("a"), Engine.SceneObject.Find("b")
+        part.m_HeadParts = { { id = 1, objs = { a, n = 1 } }, { id = 2, objs = { b, n = 1 } }, n = 2 }
+        part:ChangeHead(2)
+        count = part.m_HeadParts.n
+        secondId = part.m_HeadParts[2].id
+        index = part.HeadIndex
+    )");
+    ASSERT_EQ(part->m_HeadParts.size(), 2u);
+    EXPECT_FALSE(a->activeSelf());
+    EXPECT_TRUE(b->activeSelf());
+    EXPECT_TRUE(m->DoString("assert(count == 2 and secondId == 2 and index == 2)"));
 }
 
 }  // namespace

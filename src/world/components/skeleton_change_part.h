@@ -13,6 +13,11 @@ namespace vantor {
 struct PartInfo {
     std::int32_t id = 0;
     std::vector<engine::Ref<engine::SceneObject>> objs;
+    template <class C>
+    static void Describe(C& c) {
+        c.Field("id", &PartInfo::id);
+        c.Field("objs", &PartInfo::objs);
+    }
 };
 
 class SkeletonChangePart : public engine::Component {
@@ -34,8 +39,7 @@ class SkeletonChangePart : public engine::Component {
 
 template <class C>
 void SkeletonChangePart::Describe(C& c) {
-    // Stored only: the binding layer has no conversion for records yet.
-    if constexpr (std::is_same_v<C, engine::StoreReader>) c.Field("m_HeadParts", &SkeletonChangePart::m_HeadParts);
+    c.Field("m_HeadParts", &SkeletonChangePart::m_HeadParts);
     c.Field("m_HeadIndex", &SkeletonChangePart::m_HeadIndex).NotScripted();
     c.Property("HeadIndex", &SkeletonChangePart::HeadIndex, &SkeletonChangePart::SetHeadIndex);
     c.Method("ChangeHead", &SkeletonChangePart::ChangeHead);
@@ -43,6 +47,14 @@ void SkeletonChangePart::Describe(C& c) {
 }
 
 }  // namespace vantor
+
+// Parts cross to the scripts as tables of their fields.
+namespace script {
+template <class T>
+struct IsDescribedValue;
+template <>
+struct IsDescribedValue<vantor::PartInfo> : std::true_type {};
+}  // namespace script
 
 namespace engine {
 template <>
