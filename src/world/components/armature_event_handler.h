@@ -26,6 +26,11 @@ class IEffectSoundPlayer {
 struct AudioEvent {
     std::string type;
     std::string clip;
+    template <class C>
+    static void Describe(C& c) {
+        c.Field("type", &AudioEvent::type);
+        c.Field("clip", &AudioEvent::clip);
+    }
 };
 
 class ArmatureEventHandler : public engine::Component {
@@ -46,13 +51,18 @@ class ArmatureEventHandler : public engine::Component {
 
 template <class C>
 void ArmatureEventHandler::Describe(C& c) {
-    // Stored only: the binding layer has no conversion for records.
-    if constexpr (std::is_same_v<C, engine::StoreReader>)
-        c.Field("m_AudioEvents", &ArmatureEventHandler::m_AudioEvents);
+    c.Field("m_AudioEvents", &ArmatureEventHandler::m_AudioEvents);
     c.NotScripted();
 }
 
 }  // namespace vantor
+
+namespace script {
+template <class T>
+struct IsDescribedValue;
+template <>
+struct IsDescribedValue<vantor::AudioEvent> : std::true_type {};
+}  // namespace script
 
 namespace engine {
 template <>
