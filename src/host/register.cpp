@@ -24,6 +24,7 @@
 #include "script/binder.h"
 #include "script/register.h"
 #include "world/register.h"
+#include "world/scene_component_classes.h"
 
 namespace vantor {
 
@@ -60,6 +61,7 @@ void RegisterAllClasses(engine::ClassRegistry& r) {
     RegisterNetClasses(r);
     RegisterResourcesClasses(r);
     RegisterWorldClasses(r);
+    RegisterSceneComponentClasses(r);
     RegisterGuideClasses(r);
     RegisterHostClasses(r);
 }
