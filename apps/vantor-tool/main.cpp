@@ -7,6 +7,7 @@
 #include <exception>
 #include <iostream>
 
+#include "edit_command.h"
 #include "pak_command.h"
 #include "release_command.h"
 
@@ -18,6 +19,7 @@ using AddCommand = void (*)(CLI::App&);
 constexpr AddCommand kCommands[] = {
     vantor::tool::AddPakCommand,
     vantor::tool::AddReleaseCommand,
+    vantor::tool::AddEditCommand,
 };
 
 int Fail(const char* what) {

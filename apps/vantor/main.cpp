@@ -1,4 +1,4 @@
-// vantor APP [--data DIR] [--platform android|ios|desktop|editor] [--screen WxH] [--sdk KEY=VALUE]...
+// vantor APP [--scene FILE] [--data DIR] [--platform android|ios|desktop|editor] [--screen WxH] [--sdk KEY=VALUE]...
 //            [--headless] [--frames N] [--fixed-step] [--screenshot FILE]
 #include <csignal>
 #include <cstdio>
@@ -10,16 +10,19 @@
 #include "host/player.h"
 
 namespace {
-void OnSignal(int) { vantor::RequestPlayerQuit(); }
+void OnSignal(int) {
+    vantor::RequestPlayerQuit();
+}
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"vantor: plays a Vantor application folder"};
     vantor::PlayerOptions o;
-    std::string data, platform = "android", screen, screenshot;
+    std::string data, platform = "android", screen, screenshot, scene;
     std::vector<std::string> sdk;
     long long frames = -1;
     cli.add_option("APP", o.app, "the application folder")->required();
+    cli.add_option("--scene", scene, "the start scene, in place of app.json's startScene");
     cli.add_option("--data", data, "the persistent data path");
     cli.add_option("--platform", platform, "android, ios, desktop or editor");
     cli.add_option("--screen", screen, "the screen size, WxH");
@@ -39,6 +42,7 @@ int main(int argc, char** argv) {
     try {
         o.platform = vantor::ParsePlatform(platform);
         if (!data.empty()) o.data = data;
+        if (!scene.empty()) o.scene = scene;
         if (!screenshot.empty()) o.screenshot = screenshot;
         if (frames >= 0) o.frames = frames;
         if (!screen.empty()) {

@@ -30,6 +30,12 @@ struct VersionReply {
     bool Verify = false;
 };
 
+int Parts(const std::string& v) {
+    int n = 1;
+    for (char c : v) n += c == '.';
+    return n;
+}
+
 /// Nothing for a reply that is not an object with these members and types (a login page of a hotel's network,
 /// say), or whose versions are not numbers.
 std::optional<VersionReply> ParseReply(const std::string& text) {
@@ -49,19 +55,16 @@ std::optional<VersionReply> ParseReply(const std::string& text) {
     if (v == j.end() || !v->is_boolean()) return std::nullopt;
     r.Verify = v->get<bool>();
     try {
-        if (GameManager::ParseVersion(r.CurrentVersion) == 0 || GameManager::ParseVersion(r.LastForceVersion) == 0)
-            return std::nullopt;
+        // "0.0.0" is a version (no forced update); only a text that is not three numbers is refused.
+        if (Parts(r.CurrentVersion) != 3 || Parts(r.LastForceVersion) != 3) return std::nullopt;
+        GameManager::ParseVersion(r.CurrentVersion);
+        GameManager::ParseVersion(r.LastForceVersion);
     } catch (const std::exception&) {
         return std::nullopt;
     }
     return r;
 }
 
-int Parts(const std::string& v) {
-    int n = 1;
-    for (char c : v) n += c == '.';
-    return n;
-}
 
 /// Runs `fn` on the engine's pool; the result arrives on the main thread.
 template <class T, class F>

@@ -1,5 +1,7 @@
 #include "host/go_util.h"
 
+#include "world/tilemap_extensions.h"
+
 namespace vantor {
 namespace {
 
@@ -74,6 +76,19 @@ void GoUtil::SetScale(engine::Object* o, float x, float y, float z) {
 
 void GoUtil::SetRotation(engine::Transform* t, float x, float y, float z, float w) {
     if (t) t->SetLocalRotation(glm::quat(w, x, y, z));
+}
+
+void GoUtil::SetTransformMatrix(engine::Tilemap* map, int posX, int posY, int posZ, float offsetX, float offsetY,
+                                float offsetZ, float r, float scaleX, float scaleY, float scaleZ) {
+    TilemapExtensions::SetTransformMatrix(map, posX, posY, posZ, offsetX, offsetY, offsetZ, r, scaleX, scaleY, scaleZ);
+}
+
+void GoUtil::CellToWorld(engine::Tilemap* map, int x, int y, int z, float& wx, float& wy, float& wz) {
+    TilemapExtensions::CellToWorld(map, x, y, z, wx, wy, wz);
+}
+
+void GoUtil::SetTextColor(engine::Text* text, float r, float g, float b) {
+    if (text) text->SetColor({r, g, b, 1});
 }
 
 }  // namespace vantor

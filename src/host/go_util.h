@@ -3,7 +3,9 @@
 // is made for a call. Getters give zeros for a missing object; setters do nothing then.
 #include "engine/core/describe.h"
 #include "engine/scene/scene_object.h"
+#include "engine/canvas/text.h"
 #include "engine/scene/transform.h"
+#include "engine/tilemap/tilemap.h"
 
 namespace vantor {
 
@@ -26,6 +28,14 @@ class GoUtil : public engine::Object {
     static void SetLocalObjPos(engine::SceneObject* go, float x, float y, float z);
     static void SetScale(engine::Object* o, float x, float y, float z);
     static void SetRotation(engine::Transform* t, float x, float y, float z, float w);
+    /// The per-cell transform of the tile at a cell: translation, a rotation of r degrees about x, scale.
+    static void SetTransformMatrix(engine::Tilemap* map, int posX, int posY, int posZ, float offsetX, float offsetY,
+                                   float offsetZ, float r, float scaleX, float scaleY, float scaleZ);
+    /// The world position of a cell's origin (zeros without a tile map).
+    static void CellToWorld(engine::Tilemap* map, int x, int y, int z, float& wx, float& wy, float& wz);
+    /// An interface text's colour (r, g, b) with alpha 1.
+    static void SetTextColor(engine::Text* text, float r, float g, float b);
+    static void SetColor(engine::Text* text, float r, float g, float b) { SetTextColor(text, r, g, b); }
 };
 
 template <class C>
@@ -43,6 +53,10 @@ void GoUtil::Describe(C& c) {
     c.Static("SetLocalObjPos", &GoUtil::SetLocalObjPos);
     c.Static("SetScale", &GoUtil::SetScale);
     c.Static("SetRotation", &GoUtil::SetRotation);
+    c.Static("SetTransformMatrix", &GoUtil::SetTransformMatrix);
+    c.Static("CellToWorld", &GoUtil::CellToWorld);
+    c.Static("SetTextColor", &GoUtil::SetTextColor);
+    c.Static("SetColor", &GoUtil::SetColor);
 }
 
 }  // namespace vantor

@@ -156,12 +156,13 @@ int RunPlayer(const PlayerOptions& o) {
     shown.height = e.device().screenHeight;
     shown.title = appName;
     shown.fixedStep = o.fixedStep ? 1.0 / 30.0 : 0;
+    shown.draws = !o.headless || o.screenshot.has_value();
     auto display = engine::Display::Open(e, shown);
     if (!display) return 1;  // the reason is logged
     engine::EventSystem::Install(e);
     e.Get<StartupPanelSetting>().path = config.startupPanel;
     try {
-        engine::LoadScene(e, config.startScene);
+        engine::LoadScene(e, o.scene.value_or(config.startScene));
     } catch (const engine::SceneFileError& err) {
         throw PlayerSetupError(err.what());
     }

@@ -16,6 +16,8 @@ struct PlayerSetupError : std::runtime_error {
 
 struct PlayerOptions {
     std::string app;
+    /// The start scene (a path in the application folder) in place of app.json's "startScene".
+    std::optional<std::string> scene;
     std::optional<std::string> data;
     engine::Platform platform = engine::Platform::Android;
     std::optional<std::pair<int, int>> screen;

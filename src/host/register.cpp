@@ -25,6 +25,7 @@
 #include "script/register.h"
 #include "ui/register.h"
 #include "world/register.h"
+#include "world/scene_component_classes.h"
 
 namespace vantor {
 
@@ -61,6 +62,7 @@ void RegisterAllClasses(engine::ClassRegistry& r) {
     RegisterNetClasses(r);
     RegisterResourcesClasses(r);
     RegisterWorldClasses(r);
+    RegisterSceneComponentClasses(r);
     RegisterUiClasses(r);
     RegisterGuideClasses(r);
     RegisterHostClasses(r);

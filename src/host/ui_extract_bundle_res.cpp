@@ -1,5 +1,12 @@
 #include "host/ui_extract_bundle_res.h"
 
+#include "engine/canvas/image.h"
+#include "engine/canvas/slider.h"
+#include "engine/canvas/text.h"
+#include "engine/core/log.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
+
 #include "common/app_const.h"
 #include "common/facade.h"
 #include "common/util.h"
@@ -63,12 +70,23 @@ void UIExtractBundleRes::SetActive(const engine::Ref<engine::SceneObject>& node,
     if (auto* o = node.Get()) o->SetActive(on);
 }
 
+void UIExtractBundleRes::ShowText(const engine::Ref<engine::SceneObject>& node, const std::string& text) {
+    auto* o = node.Get();
+    if (auto* t = o ? o->GetComponentInChildren<engine::Text>(true) : nullptr) t->SetText(text);
+}
+
 void UIExtractBundleRes::UpdateProgress(std::int64_t current, std::int64_t max) {
     progress_ = max == 0 ? 100 : static_cast<std::int32_t>(current * 100 / max);
+    auto* o = m_progress.Get();
+    if (auto* slider = o ? o->GetComponent<engine::Slider>() : nullptr) {
+        slider->SetMaxValue(100);
+        slider->SetValueWithoutNotify(static_cast<float>(progress_));
+    }
 }
 
 void UIExtractBundleRes::ShowDialog(const std::string& content, std::function<void()> actionOK) {
     dialogContent_ = content;
+    ShowText(m_dialog, content);
     dialogAction_ = std::move(actionOK);
     SetActive(m_dialog, true);
 }
@@ -93,8 +111,17 @@ void UIExtractBundleRes::OnClickBtnFix() {
 engine::Routine UIExtractBundleRes::LoadLaunchImage() {
     auto loading = engine().Get<engine::WebLoader>().Load(LaunchImageAddress());
     auto result = co_await loading;
-    // The picture's bytes go to the background image once the canvas's image widget can show them.
     launchImageLoaded_ = result.ok && !result.text.empty();
+    auto* bg = m_bg.Get();
+    if (auto* image = launchImageLoaded_ && bg ? bg->GetComponent<engine::Image>() : nullptr) {
+        try {
+            std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(result.text.data()),
+                                                result.text.size());
+            image->SetSprite(engine::Sprite::FromTexture(engine::Texture2D::Decode(bytes, "launch")));
+        } catch (const std::exception& e) {
+            engine::LogError("the launch picture could not be shown: {}", e.what());
+        }
+    }
     if (LoadLaunchImageFinish) LoadLaunchImageFinish();
     co_await engine::NextFrame();
 }

@@ -29,13 +29,22 @@ class UIExtractBundleRes : public engine::Component {
     /// Progress = current × 100 ÷ max; a max of 0 shows 100.
     void UpdateProgress(std::int64_t current, std::int64_t max);
     std::int32_t GetProgress() const { return progress_; }
-    void UpdateProgressTip(const std::string& text) { tip_ = text; }
+    void UpdateProgressTip(const std::string& text) {
+        tip_ = text;
+        ShowText(m_tip, text);
+    }
     const std::string& Tip() const { return tip_; }
     void ShowTip2() { SetActive(m_tip2, true); }
     void HideTip2() { SetActive(m_tip2, false); }
     void ShowBgPanel() { SetActive(bgPanel, true); }
-    void SetCurrentVersion(const std::string& ver) { currentVersion_ = ver; }
-    void SetLatestVersion(const std::string& ver) { latestVersion_ = ver; }
+    void SetCurrentVersion(const std::string& ver) {
+        currentVersion_ = ver;
+        ShowText(m_currentVersion, ver);
+    }
+    void SetLatestVersion(const std::string& ver) {
+        latestVersion_ = ver;
+        ShowText(m_lastesVersion, ver);
+    }
     const std::string& CurrentVersion() const { return currentVersion_; }
     const std::string& LatestVersion() const { return latestVersion_; }
     void ShowVersionPanel() { SetActive(m_versionPanel, true); }
@@ -65,6 +74,8 @@ class UIExtractBundleRes : public engine::Component {
   private:
     engine::Routine LoadLaunchImage();
     static void SetActive(const engine::Ref<engine::SceneObject>& node, bool on);
+    /// Writes a text into the first interface text on or under a node.
+    static void ShowText(const engine::Ref<engine::SceneObject>& node, const std::string& text);
     engine::SceneObject* FindNode(const std::string& name) const;
 
     std::int32_t progress_ = 0;

@@ -38,20 +38,25 @@ class LockFreeQueue {
     /// consumer has not taken is ever overwritten.
     bool Push(std::unique_ptr<T>& elem) {
         if (!elem) return false;
+        // Each position has one writer, so plain stores do; the acquire on the other side's position orders this
+        // side's use of a slot after the other side let go of it.
         const std::int64_t tail = mTailPos.load(std::memory_order_relaxed);
-        if (tail - mHeadPos.load() >= mQueueMaxSize) return false;
+        if (tail - mHeadPos.load(std::memory_order_acquire) >= mQueueMaxSize) return false;
         // The count is reserved before the slot is filled: a consumer may briefly see the size grow first.
-        mTailPos.fetch_add(1);
+        mTailPos.store(tail + 1, std::memory_order_release);
         mElements[static_cast<std::size_t>(tail & mQueueSizeMask)].store(elem.release(), std::memory_order_release);
         return true;
     }
     /// Consumer: the oldest element, or none when the queue is empty or its slot is not filled yet.
     std::unique_ptr<T> Pop() {
         const std::int64_t head = mHeadPos.load(std::memory_order_relaxed);
-        T* taken =
-            mElements[static_cast<std::size_t>(head & mQueueSizeMask)].exchange(nullptr, std::memory_order_acq_rel);
+        auto& slot = mElements[static_cast<std::size_t>(head & mQueueSizeMask)];
+        T* taken = slot.load(std::memory_order_acquire);
         if (!taken) return nullptr;
-        mHeadPos.fetch_add(1);
+        slot.store(nullptr, std::memory_order_relaxed);
+        // Publishes the emptied slot; sequentially consistent, because a refused producer's wait for room pairs
+        // this store with its own flag store and each side's later load of the other's.
+        mHeadPos.store(head + 1);
         return std::unique_ptr<T>(taken);
     }
     /// Elements put and not yet taken (an element may be counted before its slot is filled).
@@ -63,9 +68,11 @@ class LockFreeQueue {
     static std::int64_t PowerOfTwo(int e) { return std::int64_t{1} << e; }
 
   private:
-    std::atomic<std::int64_t> mHeadPos{0};
-    std::atomic<std::int64_t> mTailPos{0};
-    std::unique_ptr<std::atomic<T*>[]> mElements;
+    // On lines of their own: the two threads write one each, and sharing a line would make every push and pop
+    // wait for the other thread's cache.
+    alignas(64) std::atomic<std::int64_t> mHeadPos{0};
+    alignas(64) std::atomic<std::int64_t> mTailPos{0};
+    alignas(64) std::unique_ptr<std::atomic<T*>[]> mElements;
     std::int64_t mQueueMaxSize = 0;
     std::int64_t mQueueSizeMask = 0;
 };

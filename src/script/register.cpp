@@ -9,8 +9,9 @@
 
 namespace script {
 
-void RegisterMediaScriptClasses(engine::ClassRegistry& r);  // register_media.cpp
-void RegisterTilemapScriptClasses(engine::ClassRegistry& r);  // register_tilemap.cpp
+void RegisterMediaScriptClasses(engine::ClassRegistry& r);              // register_media.cpp
+void RegisterTilemapScriptClasses(engine::ClassRegistry& r);            // register_tilemap.cpp
+void RegisterPhysicsAnimationScriptClasses(engine::ClassRegistry& r);  // register_physics_animation.cpp
 
 void RegisterScriptClasses(engine::ClassRegistry& r) {
     Register<engine::Object>(r);
@@ -24,6 +25,7 @@ void RegisterScriptClasses(engine::ClassRegistry& r) {
     Register<LuaLooper>(r);
     RegisterMediaScriptClasses(r);
     RegisterTilemapScriptClasses(r);
+    RegisterPhysicsAnimationScriptClasses(r);
 }
 
 }  // namespace script

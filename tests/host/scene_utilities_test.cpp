@@ -3,6 +3,7 @@
 #include "engine/core/class_registry.h"
 #include "engine/core/engine.h"
 #include "engine/scene/scene.h"
+#include "engine/canvas/text.h"
 #include "host/go_util.h"
 #include "host/param_component.h"
 #include "script/binder.h"
@@ -108,6 +109,27 @@ TEST_F(SceneUtilities, ParamsAreReadByKeyTheFirstRecordWinning) {
     EXPECT_EQ(out[9].AsNumber(), 9);
     Call("Write", {script::Value(static_cast<engine::Object*>(p))});
     EXPECT_EQ(p->GetFloatParam("speed"), 1.5f);
+}
+
+}  // namespace
+}  // namespace vantor
+
+namespace vantor {
+namespace {
+
+TEST_F(SceneUtilities, TextColourAndTileMapCallsFromLua) {
+    auto* o = engine.scene().Create("Label");
+    auto* text = o->AddComponent<engine::Text>();
+    script::PushObject(m->state(), text);
+    lua_setglobal(m->state(), "label");
+    ASSERT_TRUE(m->DoString(R"(
+        GoUtil.SetTextColor(label, 1, 0.5, 0)
+        x, y, z = GoUtil.CellToWorld(nil, 3, 4, 0)
+    )"));
+    EXPECT_EQ(text->color(), (engine::Color{1, 0.5f, 0, 1}));
+    lua_getglobal(m->state(), "x");
+    EXPECT_EQ(lua_tonumber(m->state(), -1), 0);  // no tile map: zeros
+    lua_pop(m->state(), 1);
 }
 
 }  // namespace

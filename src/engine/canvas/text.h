@@ -94,6 +94,15 @@ class Text : public Graphic {
 
 template <class C>
 void Text::Describe(C& c) {
+    // Stored under their names; scripts go through the setters, which mark the text dirty.
+    c.Field("text", &Text::text_).NotScripted();
+    c.Field("font", &Text::font_).NotScripted();
+    c.Field("fontSize", &Text::fontSize_).NotScripted();
+    c.Field("fontStyle", &Text::style_).NotScripted();
+    c.Field("alignment", &Text::alignment_).NotScripted();
+    c.Field("horizontalOverflow", &Text::horizontal_).NotScripted();
+    c.Field("verticalOverflow", &Text::vertical_).NotScripted();
+    c.Field("lineSpacing", &Text::lineSpacing_).NotScripted();
     c.Property("text", &Text::text, &Text::SetText);
     c.Property("font", &Text::font, &Text::SetFont);
     c.Property("fontSize", &Text::fontSize, &Text::SetFontSize);

@@ -2,6 +2,7 @@
 
 #include "engine/assets/text_asset.h"
 #include "engine/media_classes.h"
+#include "engine/physics_animation_classes.h"
 #include "engine/scene/scene_file.h"
 #include "engine/scene/transform.h"
 #include "engine/tilemap/tilemap_classes.h"
@@ -29,6 +30,7 @@ void RegisterEngineClasses(ClassRegistry& r) {
     r.Add<TextAsset>();
     r.Add<Template>();
     RegisterMediaClasses(r);
+    RegisterPhysicsAnimationClasses(r);
     RegisterTilemapClasses(r);
 }
 

@@ -94,6 +94,21 @@ std::unique_ptr<Display> Display::Open(Engine& engine, const DisplayOptions& opt
     if (options.headless && !SDL_getenv("SDL_AUDIODRIVER")) engine.Get<AudioSystem>().SetSilent(true);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (options.headless && !options.draws) {
+        // Nothing is drawn unless a picture is read back: no window, no context, only the frame's other work.
+        if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+            LogError("cannot start the event loop: {}", SDL_GetError());
+            return nullptr;
+        }
+        d->eventsOnly_ = true;
+        stopSignal = false;
+        std::signal(SIGINT, OnStopSignal);
+        std::signal(SIGTERM, OnStopSignal);
+        engine.Get<GraphicsDevice>().SetSize(std::max(options.width, 1), std::max(options.height, 1));
+        InputSystem::Install(engine);
+        RenderSystem::Install(engine);
+        return d;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (options.headless)
             LogError("cannot draw without a display: {}", SDL_GetError());
@@ -144,7 +159,7 @@ Display::~Display() {
     if (auto* g = engine_.Find<GraphicsDevice>()) g->DetachContext();
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    SDL_QuitSubSystem(eventsOnly_ ? SDL_INIT_EVENTS : SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
 }
@@ -259,7 +274,7 @@ bool Display::PumpEvents() {
 }
 
 void Display::Present() {
-    SDL_GL_SwapWindow(window_);
+    if (window_) SDL_GL_SwapWindow(window_);
     if (options_.fixedStep > 0) return;  // a fixed step waits for no clock
     int fps = engine_.time().targetFrameRate;
     if (fps <= 0) fps = 60;

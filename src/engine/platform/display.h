@@ -26,6 +26,9 @@ struct DisplayOptions {
     std::string title = "Vantor";
     /// Seconds each frame advances the game by; 0 means real time.
     double fixedStep = 0;
+    /// Headless only: whether pictures are drawn (to be read back). Without, no graphics context is made at all and
+    /// the frame lays out, takes input and runs the scripts as usual.
+    bool draws = true;
 };
 
 class Display {
@@ -62,6 +65,7 @@ class Display {
     void* context_ = nullptr;
     bool minimised_ = false;
     bool closed_ = false;
+    bool eventsOnly_ = false;
     std::chrono::steady_clock::time_point last_{}, nextFrame_{};
     bool firstDelta_ = true;
     double slept_ = 0;

@@ -123,13 +123,22 @@ std::shared_ptr<Font> Font::Decode(std::span<const std::uint8_t> bytes, const st
     return f;
 }
 
+std::shared_ptr<Font> Font::Open(const std::string& path, const std::string& name) {
+    auto f = std::make_shared<Font>();
+    f->name_ = name;
+    f->atlas_->SetName(name + " glyphs");
+    auto& im = *f->impl_;
+    if (FT_Init_FreeType(&im.lib) != 0) throw std::runtime_error("the font library could not start");
+    // Read from the file as glyphs are needed: a large font is not held in memory whole.
+    if (FT_New_Face(im.lib, path.c_str(), 0, &im.face) != 0) throw std::runtime_error("missing, or not a font file");
+    if (!FT_IS_SCALABLE(im.face)) throw std::runtime_error("the font has no outlines");
+    return f;
+}
+
 std::shared_ptr<Font> Font::Default() {
     static std::shared_ptr<Font> font = []() -> std::shared_ptr<Font> {
-        std::ifstream in(kDefaultPath, std::ios::binary);
-        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         try {
-            if (bytes.empty()) throw std::runtime_error("missing or empty");
-            return Decode(bytes, "Default");
+            return Open(kDefaultPath, "Default");
         } catch (const std::exception& e) {
             LogError("The default font {} could not be read: {}", kDefaultPath, e.what());
             return nullptr;

@@ -45,6 +45,8 @@ class Font : public Object {
     static std::shared_ptr<Font> Decode(std::span<const std::uint8_t> bytes, const std::string& name);
     /// The default font, loaded once; null (with one error line) when its file is missing.
     static std::shared_ptr<Font> Default();
+    /// A font read from a file as its glyphs are needed.
+    static std::shared_ptr<Font> Open(const std::string& path, const std::string& name);
     /// Raised with the font whose glyph texture was rebuilt (every glyph moved).
     static inline Event<Font*> textureRebuilt;
 

@@ -6,7 +6,11 @@ local frames = 0
 
 function Game.SetGameVersion(app, res) print("Game.SetGameVersion", app, res) end
 function Game.SetVerify(flag) print("Game.SetVerify", flag) end
-function Game.SetGamePlatform(platform) print("Game.SetGamePlatform", platform) end
+local platform = nil
+function Game.SetGamePlatform(p)
+    platform = p
+    print("Game.SetGamePlatform", p)
+end
 function Game.SetGameConf(conf) print("Game.SetGameConf", conf) end
 
 local texts = {
@@ -66,32 +70,55 @@ local function ShowMain()
 end
 
 local blurred = nil
+local started = nil  -- the frame the interface demonstration began
+
+-- The forms, the blurred dialog, the count-down, the marquee and the language switch, one after another.
+local function StartDemo()
+    if started then return end
+    started = frames
+    local hud = Engine.SceneObject.Find("Hud")
+    if hud then hud:SetActive(false) end
+    ShowMain()
+end
+
+local function DemoStep(step)
+    if step == 1 then
+        UseLanguage("en")
+    elseif step == 6 then
+        -- The capture is drawn when the interface camera renders this frame; the dialog shows it from the next.
+        blurred = UIFormManager.Instance:CreateBlurredCurrentUITexture()
+        UIManager.Close("Toast")
+    elseif step == 7 then
+        local dialog = UIManager.Open("Dialog", "Top")
+        Find(dialog, "Backdrop"):GetComponent(Engine.RawImage).texture = blurred
+        Style(dialog, "Panel/Title/Caption", 40)
+        Style(dialog, "Panel/Body", 30)
+        Style(dialog, "Panel/Close/Label", 34)
+        Lang.instance():Reload()
+        Find(dialog, "Panel/Close"):GetComponent(ButtonEx).onClick:Add(function() UIManager.Close("Dialog") end)
+    elseif step == 16 then
+        UseLanguage("zh")
+    end
+end
 
 function Game.OnInitOK()
     print("Game.OnInitOK")
     Lang.instance()
-    ShowMain()
+    local play = Engine.SceneObject.Find("Hud/Play")
+    if play then
+        play:GetComponent(Engine.Button).onClick:Add(function()
+            print("Play pressed")
+            StartDemo()
+        end)
+    end
     Engine.Update:Add(function(dt, unscaledDt)
         frames = frames + 1
-        if frames == 2 then
-            -- The table empties itself at its first frame; it is filled after that.
-            UseLanguage("en")
-        elseif frames == 3 then
+        if frames == 3 then
             print("three frames, dt " .. string.format("%.4f", dt))
-        elseif frames == 8 then
-            -- The capture is drawn when the interface camera renders this frame; the dialog shows it from the next.
-            blurred = UIFormManager.Instance:CreateBlurredCurrentUITexture()
-            UIManager.Close("Toast")
-        elseif frames == 9 then
-            local dialog = UIManager.Open("Dialog", "Top")
-            Find(dialog, "Backdrop"):GetComponent(Engine.RawImage).texture = blurred
-            Style(dialog, "Panel/Title/Caption", 40)
-            Style(dialog, "Panel/Body", 30)
-            Style(dialog, "Panel/Close/Label", 34)
-            Lang.instance():Reload()
-        elseif frames == 18 then
-            UseLanguage("zh")
         end
+        -- On a phone the demonstration starts by itself; on a desktop the Play button starts it.
+        if frames == 2 and platform ~= "PC" then StartDemo() end
+        if started and frames > started then DemoStep(frames - started) end
     end)
 end
 

@@ -1,0 +1,38 @@
+#pragma once
+// The authoring actions that the tool runs on a component of a loaded scene, by "Class.Action". An action may
+// leave a copied text (what the editor would put on the clipboard); it throws with a line naming what is missing.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class ClassRegistry;
+class Component;
+}  // namespace engine
+
+namespace vantor::editor {
+
+struct EditContext {
+    /// The application folder: where map files and tables go.
+    std::filesystem::path appFolder;
+};
+
+using EditorAction = std::function<std::optional<std::string>(engine::Component&, const EditContext&)>;
+
+struct ActionEntry {
+    std::string cls;
+    std::string action;
+    EditorAction run;
+};
+
+/// Every action, in a fixed order.
+const std::vector<ActionEntry>& EditorActions();
+/// The action of that class and name, or null.
+const ActionEntry* FindEditorAction(const std::string& cls, const std::string& action);
+
+/// Registers the authoring components for scene files (the tools alone link them).
+void RegisterEditorClasses(engine::ClassRegistry& r);
+
+}  // namespace vantor::editor
