@@ -39,7 +39,6 @@ void RegisterUiClasses(engine::ClassRegistry& r) {
     script::Register<ChildObjectFinder>(r);
     script::Register<SafeArea>(r);
     script::Register<engine::Collider2D>(r);
-    script::Register<engine::PolygonCollider2D>(r);
     script::Register<ButtonScale>(r);
     script::Register<ButtonEx>(r);
     script::Register<ChangeButton>(r);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/physics2d/polygon_collider_2d.h"  // the 2D outline, with its point test and contacts
 #include "engine/scene/component.h"
 
 namespace engine {
@@ -83,27 +84,6 @@ void SphereCollider::Describe(C& c) {
         "center", [](const SphereCollider& s) { return s.center; }, &SphereCollider::SetCenter);
     c.Property(
         "radius", [](const SphereCollider& s) { return s.radius; }, &SphereCollider::SetRadius);
-}
-
-/// A 2D outline in the object's local x-y plane. Only stored and read here: 2D queries are not offered.
-class PolygonCollider2D : public Component {
-    VANTOR_CLASS(PolygonCollider2D, Component, "Engine.PolygonCollider2D")
-
-  public:
-    const std::vector<Vector2>& points() const { return points_; }
-    void SetPoints(std::vector<Vector2> p) { points_ = std::move(p); }
-    /// The number of outline points.
-    int pointCount() const { return static_cast<int>(points_.size()); }
-
-  private:
-    std::vector<Vector2> points_;
-};
-
-template <class C>
-void PolygonCollider2D::Describe(C& c) {
-    c.Field("points", &PolygonCollider2D::points_).NotScripted();
-    c.Property("points", &PolygonCollider2D::points, &PolygonCollider2D::SetPoints);
-    c.Property("pointCount", &PolygonCollider2D::pointCount);
 }
 
 }  // namespace engine

@@ -36,6 +36,8 @@ class PolygonCollider2D : public Collider2D {
     void Awake() override;
     const std::vector<Vector2>& points() const { return points_; }
     void SetPoints(std::vector<Vector2> p);
+    /// The number of outline points.
+    int pointCount() const { return static_cast<int>(points_.size()); }
     bool OverlapPoint(Vector2 worldPoint) const override;
     /// Convex pieces of the outline (triangles, offset applied), in local space.
     const std::vector<std::vector<Vector2>>& pieces() const;
@@ -50,6 +52,7 @@ template <class C>
 void PolygonCollider2D::Describe(C& c) {
     c.Field("points", &PolygonCollider2D::points_).NotScripted();
     c.Property("points", &PolygonCollider2D::points, &PolygonCollider2D::SetPoints);
+    c.Property("pointCount", &PolygonCollider2D::pointCount);
 }
 
 /// Cuts a simple polygon (either winding) into triangles by clipping ears; empty for fewer than three points.
