@@ -258,7 +258,10 @@ struct NotchTest : FormTest {
         engine.device().platform = engine::Platform::Editor;
         FormTest::SetUp();
     }
-    void TearDown() override { SafeArea::Sim = SafeArea::SimDevice::None; }
+    void TearDown() override {
+        SafeArea::Sim = SafeArea::SimDevice::None;
+        SafeArea::SimOnDevice = false;
+    }
 };
 
 TEST_F(NotchTest, SimulatedNotchInsetsTheGroupsInTheEditor) {

@@ -44,7 +44,7 @@ engine::Rect SafeRectFor(const engine::Device& d, SafeArea::SimDevice sim, bool 
     auto w = static_cast<float>(d.screenWidth), h = static_cast<float>(d.screenHeight);
     engine::Rect r{d.safeX, d.safeY, d.safeWidth, d.safeHeight};
     if (r.width <= 0 || r.height <= 0) r = {0, 0, w, h};
-    if (d.IsEditor() && sim != SafeArea::SimDevice::None) {
+    if ((d.IsEditor() || SafeArea::SimOnDevice) && sim != SafeArea::SimDevice::None) {
         const auto& s = kSim[static_cast<int>(sim)];
         const engine::Rect& n = w < h ? s.portrait : s.landscape;
         r = {n.x * w, n.y * h, n.width * w, n.height * h};

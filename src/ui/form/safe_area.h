@@ -18,6 +18,8 @@ class SafeArea : public engine::Component {
     enum class SimDevice { None = 0, iPhoneX = 1, iPhoneXsMax = 2, Pixel3XL_LSL = 3, Pixel3XL_LSR = 4 };
     /// The simulated device in the editor.
     static inline SimDevice Sim = SimDevice::None;
+    /// Whether the simulation also applies outside the editor (a scene that asks for a simulated device).
+    static inline bool SimOnDevice = false;
 
     void Awake() override;
     void OnEnable() override;

@@ -52,8 +52,11 @@ void UIFormManager::Awake() {
 
 void UIFormManager::Start() {
     InstanceSlot() = this;
-    if (engine().device().IsEditor() && simulatedDevice > 0 && simulatedDevice <= 4)
+    // A scene that names a simulated device shows its notch wherever it runs (a look at a notched screen).
+    if (simulatedDevice > 0 && simulatedDevice <= 4) {
         SafeArea::Sim = static_cast<SafeArea::SimDevice>(simulatedDevice);
+        SafeArea::SimOnDevice = true;
+    }
     if (!m_InstanceRoot) {
         engine::LogError("UI Root is null, pls check");
         return;

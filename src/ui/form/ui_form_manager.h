@@ -64,7 +64,7 @@ class UIFormManager : public engine::Component {
     std::shared_ptr<engine::Shader> blurShader;
     /// A shader known by name (Shader::Find) that stands for blurShader when the scene sets none.
     std::string blurShaderName;
-    /// In the editor: the device whose notch the safe area simulates (SafeArea::SimDevice; 0 none).
+    /// The device whose notch the safe area simulates (SafeArea::SimDevice; 0 none), a development aid.
     int simulatedDevice = 0;
     int blurDownSample = 2;
     int blurIterate = 3;
