@@ -102,7 +102,7 @@ int SpriteDrawCalls(int sprites) {
 /// Milliseconds a frame: the whole of engine.Frame, and the part inside the drawing device.
 struct FrameCost {
     double total, submit;
-    int meshBuilds;
+    int meshBuilds, drawCalls;
     double host() const { return total - submit; }
 };
 
@@ -113,10 +113,10 @@ FrameCost BusyFrame(int graphics, int changing) {
     for (int i = 0; i < 3; ++i) s.Frame();
     const int frames = 60;
     int tick = 0;
-    FrameCost best{1e300, 0, 0};
+    FrameCost best{1e300, 0, 0, 0};
     for (int round = 0; round < 5; ++round) {
         double total = 0, submit = 0;
-        int builds = 0;
+        int builds = 0, draws = 0;
         for (int f = 0; f < frames; ++f) {
             ++tick;
             // Half the changes recolour images, half change a text's figure: what a ticking resource bar does.
@@ -134,9 +134,10 @@ FrameCost BusyFrame(int graphics, int changing) {
             total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             submit += s.engine.Get<GraphicsDevice>().lastFrame().submitSeconds;
             builds = s.engine.Get<GraphicsDevice>().lastFrame().meshBuilds;
+            draws = s.engine.Get<GraphicsDevice>().lastFrame().drawCalls;
             s.display->Present();
         }
-        FrameCost r{total / frames * 1e3, submit / frames * 1e3, builds};
+        FrameCost r{total / frames * 1e3, submit / frames * 1e3, builds, draws};
         if (r.host() < best.host()) best = r;
     }
     return best;
@@ -177,11 +178,11 @@ std::vector<bench::Result> Media() {
     auto empty = BusyFrame(0, 0);
     auto busy = BusyFrame(1000, 50);
     out.push_back(
-        {"1,000 graphics, 50 changing: host ms a frame (floor: none)", busy.host(), empty.host(), 2.0, "ms", true});
+        {"1,000 graphics, 50 changing: host ms a frame (floor: empty)", busy.host(), empty.host(), 2.0, "ms", true});
     std::printf(
-        "  (that frame in all: %.3f ms, of which %.3f ms inside the drawing device, %d meshes rebuilt;"
+        "  (that frame in all: %.3f ms, of which %.3f ms inside the drawing device, %d meshes rebuilt, %d draw calls;"
         " empty: %.3f, %.3f)\n",
-        busy.total, busy.submit, busy.meshBuilds, empty.total, empty.submit);
+        busy.total, busy.submit, busy.meshBuilds, busy.drawCalls, empty.total, empty.submit);
     out.push_back({"idle window at 30 fps: ms awake a frame (floor: period)", IdleAwake(), 1000.0 / 30, 0.25, "ms"});
     return out;
 }
