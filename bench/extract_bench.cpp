@@ -1,5 +1,6 @@
 // First start of a released sample carrying 512 MiB in 50 extra files, against `cp -r` of the same folder and `sync`;
 // then a warm start on the extracted directory, counted in frames to Game.OnInitOK.
+#include "sample_copy.h"
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -24,7 +25,9 @@ struct Outcome {
 };
 
 /// Runs the player to its end, its output kept, then syncs as the floor does.
-Outcome Play(const fs::path& bin, const fs::path& app, const fs::path& data, long frames) {
+/// With `paced`, frames keep to the clock as on a device, so work done on other threads costs real time, not
+/// free frames.
+Outcome Play(const fs::path& bin, const fs::path& app, const fs::path& data, long frames, bool paced = false) {
     fs::path out = app.parent_path() / "player.out";
     auto t0 = std::chrono::steady_clock::now();
     pid_t pid = fork();
@@ -36,7 +39,9 @@ Outcome Play(const fs::path& bin, const fs::path& app, const fs::path& data, lon
                                          "--platform",
                                          "android",
                                          "--headless",
-                                         "--fixed-step",
+                                         paced ? "--headless" : "--fixed-step",
+                                         "--sdk",
+                                         "isUseLocalConf=false",
                                          "--frames",
                                          std::to_string(frames)};
         std::vector<char*> argv;
@@ -72,7 +77,7 @@ std::vector<bench::Result> Extraction() {
     fs::path app = root / "app", data = root / "data";
     fs::remove_all(root);
     fs::create_directories(root);
-    fs::copy(fs::path(VANTOR_SOURCE_DIR) / "sample", app, fs::copy_options::recursive);
+    CopySample(app);
     std::ofstream(app / "Scenes/Start.json") << R"({ "objects": [ { "name": "GameManager", "components": [
         { "type": "Main", "m_bEditorMode": false, "m_bDebugMode": false, "m_bLuaBundleMode": true } ] } ] })";
     std::ofstream(app / "Vantor/Lua/Logic/Game.lua") << "Game = {}\nfunction Game.OnInitOK() print('Game.OnInitOK') "
@@ -118,10 +123,10 @@ std::vector<bench::Result> Extraction() {
         copy = std::min(copy, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
 
-    // A warm start: the fewest frames after which the scripts have been handed over.
+    // A warm start: the fewest frames, at the game's frame rate, after which the scripts have been handed over.
     int frames = 1;
     for (; frames <= 30; ++frames)
-        if (Play(bin, app, data, frames).output.find("Game.OnInitOK") != std::string::npos) break;
+        if (Play(bin, app, data, frames, true).output.find("Game.OnInitOK") != std::string::npos) break;
     fs::remove_all(root);
     return {{"first start extracting 512 MiB in 50 files: time", first.seconds * 1000, copy * 1000, 2, "ms"},
             {"first start extracting 512 MiB in 50 files: peak memory", first.maxRssMiB, 0, 64, "MiB", true},

@@ -1,4 +1,5 @@
 // Headless fixed-step start to Game.OnInitOK, against an empty program linked to the same libraries.
+#include "sample_copy.h"
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -51,7 +52,7 @@ std::vector<bench::Result> Startup() {
     fs::path bin = fs::read_symlink("/proc/self/exe").parent_path();
     fs::path app = fs::temp_directory_path() / "vantor-bench-app";
     fs::remove_all(app);
-    fs::copy(fs::path(VANTOR_SOURCE_DIR) / "sample", app, fs::copy_options::recursive);
+    CopySample(app);
     std::ofstream(app / "Vantor/Lua/Logic/Game.lua") << "Game = {}\nfunction Game.OnInitOK() Engine.Quit(0) end\n";
     auto player = Best({(bin / "vantor").string(), app.string(), "--headless", "--fixed-step", "--platform",
                         "desktop", "--data", (app / "data").string(), "--frames", "100"});

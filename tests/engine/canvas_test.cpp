@@ -111,21 +111,24 @@ TEST_F(CanvasPixels, MaskClipsChildren) {
     EXPECT_TRUE(hits.empty());
 }
 
-TEST_F(CanvasPixels, ThousandImagesOneDrawCallAndIdleFramesCostNothing) {
+// The thousand-image figures are budgets in the bench; this holds the behaviour behind them.
+TEST_F(CanvasPixels, ImagesOfOneTextureBatchAndIdleFramesRebuildNothing) {
     auto* c = MakeCanvas(0);
     std::vector<Image*> images;
-    for (int i = 0; i < 1000; ++i)
-        images.push_back(MakeImage(c->transform(), {1, 1, 1, 1}, {static_cast<float>(i % 100), 0, 1, 1}));
+    for (int i = 0; i < 10; ++i)
+        images.push_back(MakeImage(c->transform(), {1, 1, 1, 1}, {static_cast<float>(i * 10), 0, 5, 5}));
     Frame();
     auto& dev = engine.Get<GraphicsDevice>();
     EXPECT_EQ(dev.lastFrame().drawCalls, 1);
-    EXPECT_EQ(dev.lastFrame().meshBuilds, 1000);
+    EXPECT_EQ(dev.lastFrame().meshBuilds, 10);
     Frame();
     EXPECT_EQ(dev.lastFrame().meshBuilds, 0);
     EXPECT_EQ(dev.lastFrame().uploads, 0);
-    images[500]->SetColor({1, 0, 0, 1});
+    images[5]->SetColor({1, 0, 0, 1});
     Frame();
     EXPECT_EQ(dev.lastFrame().meshBuilds, 1);
+    EXPECT_EQ(test::PixelAt(engine, 52, 2), test::Rgb(255, 0, 0));
+    EXPECT_EQ(test::PixelAt(engine, 42, 2), test::Rgb(255, 255, 255));
 }
 
 TEST_F(CanvasPixels, FilledAndSlicedImages) {

@@ -1,3 +1,4 @@
+#include "sample_copy.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,7 +20,7 @@ struct App {
         root = fs::temp_directory_path() / ("vantor-road-" + name + "-" + std::to_string(::getpid()));
         fs::remove_all(root);
         fs::create_directories(root);
-        fs::copy(fs::path(VANTOR_SOURCE_DIR) / "sample", root / "app", fs::copy_options::recursive);
+        CopySample(root / "app");
     }
     ~App() { fs::remove_all(root); }
     fs::path app() const { return root / "app"; }

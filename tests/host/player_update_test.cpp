@@ -1,6 +1,7 @@
 // The real player on a released copy of the sample, as a phone starts it: extraction on first start, a hot update
 // from a loopback server, the new script running; and the player killed (SIGKILL) across extraction and update, then
 // started again, in pack mode and in loose-file mode.
+#include "sample_copy.h"
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -121,7 +122,7 @@ class PlayerUpdate : public ::testing::TestWithParam<Mode> {
         });
         server.Start();
 
-        fs::copy(fs::path(VANTOR_SOURCE_DIR) / "sample", app, fs::copy_options::recursive);
+        CopySample(app);
         fs::remove_all(app / "StreamingAssets");
         // The entry as a phone build has it: no editor folders, updates on, scripts from bundles.
         Write(app / "Scenes/Start.json", R"({ "objects": [ { "name": "GameManager", "components": [

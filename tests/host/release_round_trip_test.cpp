@@ -1,5 +1,6 @@
 // The release tool's output read by the host: the real player starting from packs, and the loose-file form read by
 // the Lua loader and the asset loader, with loads and reference counts driven from Lua.
+#include "sample_copy.h"
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -74,7 +75,7 @@ class Release : public ::testing::Test {
     void SetUp() override {
         app = tmp.path() / "app";
         data = tmp.path() / "data";
-        fs::copy(fs::path(VANTOR_SOURCE_DIR) / "sample", app, fs::copy_options::recursive);
+        CopySample(app);
         Write(app / "Scenes/Start.json", R"({ "objects": [ { "name": "GameManager", "components": [
             { "type": "Main", "m_bEditorMode": false, "m_bDebugMode": false, "m_bUpdateMode": false,
               "m_bLuaBundleMode": true } ] } ] })");

@@ -96,7 +96,7 @@ void Engine::Untrack(Component* c) {
     if (p & kPhaseFixedUpdate) drop(fixed_);
     if (p & kPhaseGui) drop(gui_);
     if (c->startQueued_) {
-        std::replace(starts_.begin(), starts_.end(), c, static_cast<Component*>(nullptr));
+        starts_[c->startSlot_] = nullptr;  // its slot, found without a search
         c->startQueued_ = false;
     }
 }
@@ -104,6 +104,7 @@ void Engine::Untrack(Component* c) {
 void Engine::QueueStart(Component* c) {
     if (c->startQueued_ || c->started()) return;
     c->startQueued_ = true;
+    c->startSlot_ = starts_.size();
     starts_.push_back(c);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/render/graphics_device.h"
 
 #include <atomic>
+#include <chrono>
 
 #include "engine/render/gl.h"
 #include "engine/render/material.h"
@@ -12,6 +13,19 @@ namespace {
 GraphicsDevice* live = nullptr;
 std::uint64_t liveGeneration = 0;
 std::atomic<std::uint64_t> generations{0};
+
+/// Adds the seconds of its scope to a counter: the frame's time inside the driver.
+class SubmitTimer {
+  public:
+    explicit SubmitTimer(double& total) : total_(total), start_(std::chrono::steady_clock::now()) {}
+    ~SubmitTimer() { total_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count(); }
+    SubmitTimer(const SubmitTimer&) = delete;
+    SubmitTimer& operator=(const SubmitTimer&) = delete;
+
+  private:
+    double& total_;
+    std::chrono::steady_clock::time_point start_;
+};
 }  // namespace
 
 GpuBuffer::~GpuBuffer() {
@@ -23,6 +37,8 @@ GpuBuffer::~GpuBuffer() {
 
 void GpuBuffer::Upload(std::span<const Vertex> v, std::span<const std::uint32_t> i) {
     if (!liveGeneration) return;
+    double unused = 0;
+    SubmitTimer timer(live ? live->stats().submitSeconds : unused);
     if (generation_ != liveGeneration) {
         GLuint b[2];
         glGenBuffers(2, b);
@@ -164,6 +180,7 @@ Texture2D* GraphicsDevice::white() {
 void GraphicsDevice::Draw(GpuBuffer& b, std::uint32_t first, std::uint32_t count, Material* m, Texture* t,
                           const glm::mat4& mvp) {
     if (!hasContext() || count == 0) return;
+    SubmitTimer timer(stats_.submitSeconds);
     if (!m) m = Material::Default().get();
     if (!t) t = white();
     int passes = std::max(m->passCount(), 1);
@@ -179,7 +196,8 @@ void GraphicsDevice::Draw(GpuBuffer& b, std::uint32_t first, std::uint32_t count
 void GraphicsDevice::DrawImmediate(const VertexList& v, Material* m, Texture* t, const glm::mat4& mvp, bool lines,
                                    int pass) {
     if (!hasContext() || v.indices.empty()) return;
-    stream_.Upload(v.vertices, v.indices);
+    stream_.Upload(v.vertices, v.indices);  // times itself
+    SubmitTimer timer(stats_.submitSeconds);
     if (!m) m = Material::Default().get();
     if (!t) t = white();
     if (!m->Apply(pass, t, mvp) || !stream_.Bind()) return;

@@ -73,6 +73,7 @@ private:
     friend class Engine;
     SceneObject* owner_ = nullptr;
     std::uint64_t seq_ = 0;
+    std::size_t startSlot_ = 0;  // its place in the engine's queue of starts while startQueued_
     std::uint32_t phases_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
