@@ -251,6 +251,7 @@ TEST_F(MapFixture, TileKindsAnswer) {
     loop.sprite = sprite;
     ov->GetTileData({}, map, loop);
     EXPECT_EQ(loop.sprite, nullptr);
+    ov->m_OverrideTile.reset();  // a tile that holds itself is never freed; the test lets go of it
 }
 
 TEST_F(MapFixture, BackgroundWindowMovesByCells) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -43,10 +45,34 @@ public:
     bool Empty() const { return state_->handlers.empty(); }
     std::size_t Count() const { return state_->handlers.size(); }
 
-    /// Calls every handler present when raising began, skipping those removed meanwhile.
+    /// Calls every handler present when raising began, skipping those removed meanwhile. With several handlers,
+    /// each gets a copy of the (copyable) arguments made before the first ran: one may destroy what they referred to.
     void operator()(Args... args) const {
         auto keep = state_;  // the owner may be destroyed by a handler
         if (keep->handlers.empty()) return;
+        if constexpr ((std::is_copy_constructible_v<std::decay_t<Args>> && ...)) {
+            if (keep->handlers.size() > 1) {
+                std::tuple<std::decay_t<Args>...> copies(args...);
+                std::apply([this, &keep](auto&... a) { Raise(keep, a...); }, copies);
+                return;
+            }
+        }
+        Raise(keep, args...);
+    }
+
+private:
+    struct Entry {
+        std::uint64_t id;
+        const void* key;
+        Handler fn;
+    };
+    struct State {
+        std::vector<Entry> handlers;
+        std::uint64_t nextId = 0;
+    };
+
+    template <class... A>
+    void Raise(const std::shared_ptr<State>& keep, A&... args) const {
         std::vector<std::uint64_t> ids;
         ids.reserve(keep->handlers.size());
         for (auto& h : keep->handlers) ids.push_back(h.id);
@@ -61,16 +87,6 @@ public:
         }
     }
 
-private:
-    struct Entry {
-        std::uint64_t id;
-        const void* key;
-        Handler fn;
-    };
-    struct State {
-        std::vector<Entry> handlers;
-        std::uint64_t nextId = 0;
-    };
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
