@@ -1,6 +1,8 @@
 #include "host/ui_extract_bundle_res.h"
 
 #include "engine/canvas/image.h"
+#include "engine/scene/transform.h"
+#include "ui/widgets/click_event_listener.h"
 #include "engine/canvas/slider.h"
 #include "engine/canvas/text.h"
 #include "engine/core/log.h"
@@ -84,10 +86,30 @@ void UIExtractBundleRes::UpdateProgress(std::int64_t current, std::int64_t max) 
     }
 }
 
+namespace {
+/// The first descendant of that name, at any depth.
+engine::SceneObject* FindUnder(engine::SceneObject* root, const std::string& name) {
+    if (!root) return nullptr;
+    for (auto* child : root->transform()->children()) {
+        if (child->sceneObject()->name() == name) return child->sceneObject();
+        if (auto* found = FindUnder(child->sceneObject(), name)) return found;
+    }
+    return nullptr;
+}
+}  // namespace
+
 void UIExtractBundleRes::ShowDialog(const std::string& content, std::function<void()> actionOK) {
     dialogContent_ = content;
-    ShowText(m_dialog, content);
     dialogAction_ = std::move(actionOK);
+    auto* dialog = m_dialog.Get();
+    ShowText(FindUnder(dialog, "Content"), content);
+    // Both OK buttons (note the different capitals); without an action a click leaves the dialog open.
+    engine::Ref<UIExtractBundleRes> self(this);
+    for (const char* name : {"btnOK1", "btnOk2"})
+        if (auto* button = FindUnder(dialog, name))
+            ClickEventListener::Get(button)->SetClickEventHandler([self](engine::SceneObject*, engine::PointerEventData*) {
+                if (auto* panel = self.Get()) panel->OnClickDialogOK();
+            });
     SetActive(m_dialog, true);
 }
 

@@ -18,6 +18,10 @@
 #include "host/sdk_interface.h"
 #include "host/thread_manager.h"
 #include "host/ui_extract_bundle_res.h"
+#include "engine/canvas/text.h"
+#include "engine/input/pointer_events.h"
+#include "engine/scene/scene.h"
+#include "ui/widgets/click_event_listener.h"
 #include "script/machine.h"
 
 namespace vantor {
@@ -71,6 +75,27 @@ TEST(PanelParts, ProgressDialogAndRepairButton) {
     EXPECT_TRUE(p->m_btnFix.Get()->activeSelf());
     p->SetBtnFixVisible(false);
     EXPECT_FALSE(p->m_btnFix.Get()->activeSelf());
+}
+
+TEST(PanelParts, DialogWritesItsContentAndBothOkButtonsAnswer) {
+    engine::Engine e;
+    auto* root = e.scene().Create("Panel");
+    auto* dialog = e.scene().Create("UpdateDialog", root->transform());
+    auto* content = e.scene().Create("Content", e.scene().Create("Frame", dialog->transform())->transform());
+    auto* text = content->AddComponent<engine::Text>();
+    auto* ok1 = e.scene().Create("btnOK1", dialog->transform());
+    auto* ok2 = e.scene().Create("btnOk2", dialog->transform());
+    auto* p = root->AddComponent<UIExtractBundleRes>();
+    int clicks = 0;
+    p->ShowDialog("a new version", [&] { ++clicks; });
+    EXPECT_EQ(text->text(), "a new version");
+    engine::PointerEventData click;
+    ClickEventListener::Get(ok2)->OnPointerClick(click);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(p->DialogShown());
+    p->ShowDialog("again", [&] { ++clicks; });
+    ClickEventListener::Get(ok1)->OnPointerClick(click);
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST(SdkBridge, TheVariantOfThePlatformAnswers) {
