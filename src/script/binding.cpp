@@ -204,12 +204,7 @@ bool IsObject(lua_State* L, int idx, const engine::ClassInfo& cls, bool nullable
 }
 
 engine::Object* CheckObject(lua_State* L, int idx, const engine::ClassInfo& cls, const char* where, bool nullable) {
-    if (nullable && lua_isnoneornil(L, idx)) return nullptr;
-    auto* c = ProxyClass(L, idx);
-    if (!c || !c->IsA(cls)) ArgError(L, idx, where, cls.name);
-    auto* p = ProxyAt(L, idx);
-    if (!p->Alive()) luaL_error(L, "%s: the %s was destroyed", where, c->name);
-    return p->ptr;
+    return CheckObjectAt(L, idx, cls, Site{where, 0}, nullable);
 }
 
 engine::Object* CheckObjectAt(lua_State* L, int idx, const engine::ClassInfo& cls, const Site& s, bool nullable) {
