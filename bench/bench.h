@@ -19,6 +19,13 @@ struct Result {
 /// Seconds per call of fn, the best of several rounds of `iterations` calls.
 double TimePerCall(const std::function<void(long)>& loop, long iterations, int rounds = 5);
 
+/// What running a program to its end cost: wall time and peak resident memory. Its output is discarded.
+struct ChildRun {
+    double seconds;
+    double maxRssMiB;
+};
+ChildRun RunChild(std::vector<std::string> args);
+
 using Bench = std::function<std::vector<Result>()>;
 void Add(const char* group, Bench b);
 int RunAll(const std::string& filter);

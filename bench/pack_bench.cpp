@@ -1,7 +1,4 @@
 // Pack files: listing does not read the data, and packing streams it.
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -21,29 +18,6 @@ void SparseFiles(const fs::path& dir, int count, std::uintmax_t size) {
         std::ofstream(dir / ("f" + std::to_string(i) + ".bytes")).close();
         fs::resize_file(dir / ("f" + std::to_string(i) + ".bytes"), size);
     }
-}
-
-struct Child {
-    double seconds;
-    double maxRssMiB;
-};
-Child Run(std::vector<std::string> args) {
-    auto t0 = std::chrono::steady_clock::now();
-    pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        int null = ::open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    struct rusage u {};
-    wait4(pid, &status, 0, &u);
-    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), u.ru_maxrss / 1024.0};
 }
 
 std::vector<bench::Result> Listing() {
@@ -78,10 +52,10 @@ std::vector<bench::Result> Packing() {
     SparseFiles(root / "src", 50, (512ull << 20) / 50);
     fs::path bin = fs::read_symlink("/proc/self/exe").parent_path();
     fs::create_directories(root / "out");
-    auto tool = Run({(bin / "vantor-tool").string(), "pak", "create", (root / "src").string(), "--out",
+    auto tool = bench::RunChild({(bin / "vantor-tool").string(), "pak", "create", (root / "src").string(), "--out",
                      (root / "out").string(), "--key", "7305918264cfaebd", "--version", "1"});
     std::string cat = "cat " + (root / "src").string() + "/* > " + (root / "cat.out").string();
-    auto plain = Run({"sh", "-c", cat});
+    auto plain = bench::RunChild({"sh", "-c", cat});
     fs::remove_all(root);
     return {{"packing 512 MiB, against cat of the same files", tool.seconds * 1000, plain.seconds * 1000, 2, "ms"},
             {"packing 512 MiB: memory", tool.maxRssMiB, 0, 64, "MiB", true}};

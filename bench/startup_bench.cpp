@@ -1,46 +1,16 @@
 // Headless fixed-step start to Game.OnInitOK, against an empty program linked to the same libraries.
-#include "sample_copy.h"
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
 #include "bench.h"
+#include "sample_copy.h"
 
 namespace {
 
-struct Run {
-    double seconds;
-    double maxRssMiB;
-};
-
-Run Spawn(std::vector<std::string> args) {
-    auto t0 = std::chrono::steady_clock::now();
-    pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        int devnull = ::open("/dev/null", O_WRONLY);
-        dup2(devnull, 1);
-        dup2(devnull, 2);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    struct rusage usage {};
-    wait4(pid, &status, 0, &usage);
-    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    return {s, static_cast<double>(usage.ru_maxrss) / 1024.0};
-}
-
-Run Best(const std::vector<std::string>& args) {
-    Run best{1e9, 1e9};
+bench::ChildRun Best(const std::vector<std::string>& args) {
+    bench::ChildRun best{1e9, 1e9};
     for (int i = 0; i < 7; ++i) {
-        auto r = Spawn(args);
+        auto r = bench::RunChild(args);
         best.seconds = std::min(best.seconds, r.seconds);
         best.maxRssMiB = std::min(best.maxRssMiB, r.maxRssMiB);
     }
