@@ -9,9 +9,9 @@ namespace bench {
 
 struct Result {
     std::string name;
-    double value;       // the figure
-    double floor;       // what it is compared with
-    double budget;      // the largest allowed value / floor (or, with absolute, the largest allowed value - floor)
+    double value;   // the figure
+    double floor;   // what it is compared with
+    double budget;  // the largest allowed value / floor (or, with absolute, the largest allowed value - floor)
     std::string unit;
     bool absolute = false;
 };

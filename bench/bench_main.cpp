@@ -17,7 +17,9 @@ std::vector<std::pair<const char*, Bench>>& All() {
 }
 }  // namespace
 
-void Add(const char* group, Bench b) { All().emplace_back(group, std::move(b)); }
+void Add(const char* group, Bench b) {
+    All().emplace_back(group, std::move(b));
+}
 
 double TimePerCall(const std::function<void(long)>& loop, long iterations, int rounds) {
     double best = 1e300;
@@ -73,4 +75,6 @@ int RunAll(const std::string& filter) {
 
 }  // namespace bench
 
-int main(int argc, char** argv) { return bench::RunAll(argc > 1 ? argv[1] : ""); }
+int main(int argc, char** argv) {
+    return bench::RunAll(argc > 1 ? argv[1] : "");
+}

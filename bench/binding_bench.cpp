@@ -13,7 +13,7 @@ namespace {
 class Counter : public engine::Component {
     VANTOR_CLASS(Counter, engine::Component, "Bench.Counter")
 
-public:
+  public:
     double count = 1;
     double Add(double a, double b) { return count += a + b; }
 };
@@ -40,8 +40,8 @@ int HandCount(lua_State* L) {
 }
 
 double RunLua(script::Machine& m, const std::string& body, long n) {
-    std::string code = "local c, hadd, hcount = ...\nlocal s = 0\nfor i = 1, " + std::to_string(n) + " do " + body +
-                       " end\nreturn s";
+    std::string code =
+        "local c, hadd, hcount = ...\nlocal s = 0\nfor i = 1, " + std::to_string(n) + " do " + body + " end\nreturn s";
     lua_State* L = m.state();
     if (luaL_loadstring(L, code.c_str()) != 0) return -1;
     lua_getglobal(L, "c");
@@ -53,7 +53,9 @@ double RunLua(script::Machine& m, const std::string& body, long n) {
     return s;
 }
 
-double Kilobytes(script::Machine& m) { return lua_gc(m.state(), LUA_GCCOUNT, 0) + lua_gc(m.state(), LUA_GCCOUNTB, 0) / 1024.0; }
+double Kilobytes(script::Machine& m) {
+    return lua_gc(m.state(), LUA_GCCOUNT, 0) + lua_gc(m.state(), LUA_GCCOUNTB, 0) / 1024.0;
+}
 
 std::vector<bench::Result> Binding() {
     engine::Engine e;

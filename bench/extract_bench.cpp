@@ -1,10 +1,10 @@
 // First start of a released sample carrying 512 MiB in 50 extra files, against `cp -r` of the same folder and `sync`;
 // then a warm start on the extracted directory, counted in frames to Game.OnInitOK.
-#include "sample_copy.h"
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "sample_copy.h"
 
 #include <cstdlib>
 #include <filesystem>

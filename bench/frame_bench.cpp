@@ -15,9 +15,12 @@ double FrameTime(int components) {
     engine::Engine e;
     for (int i = 0; i < components; ++i) e.scene().Create("o")->AddComponent<Idle>();
     e.Frame(1.0 / 30);
-    return bench::TimePerCall([&](long k) {
-        for (long i = 0; i < k; ++i) e.Frame(1.0 / 30);
-    }, 2000) * 1e6;
+    return bench::TimePerCall(
+               [&](long k) {
+                   for (long i = 0; i < k; ++i) e.Frame(1.0 / 30);
+               },
+               2000) *
+           1e6;
 }
 
 std::vector<bench::Result> Frames() {

@@ -35,9 +35,12 @@ std::vector<bench::Result> Listing() {
     };
     fs::path small = pack("small", 1024), large = pack("large", 214748);  // 10 MiB and 2 GiB of data
     auto list = [](const fs::path& p) {
-        return bench::TimePerCall([&](long k) {
-            for (long i = 0; i < k; ++i) (void)vantor::UPak::CreateFromFile(p);
-        }, 3) * 1000;
+        return bench::TimePerCall(
+                   [&](long k) {
+                       for (long i = 0; i < k; ++i) (void)vantor::UPak::CreateFromFile(p);
+                   },
+                   3) *
+               1000;
     };
     ::sync();  // what was just written is on disk before either is listed
     double tSmall = list(small), tLarge = list(large);
@@ -53,7 +56,7 @@ std::vector<bench::Result> Packing() {
     fs::path bin = fs::read_symlink("/proc/self/exe").parent_path();
     fs::create_directories(root / "out");
     auto tool = bench::RunChild({(bin / "vantor-tool").string(), "pak", "create", (root / "src").string(), "--out",
-                     (root / "out").string(), "--key", "7305918264cfaebd", "--version", "1"});
+                                 (root / "out").string(), "--key", "7305918264cfaebd", "--version", "1"});
     std::string cat = "cat " + (root / "src").string() + "/* > " + (root / "cat.out").string();
     auto plain = bench::RunChild({"sh", "-c", cat});
     fs::remove_all(root);

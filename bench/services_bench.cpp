@@ -12,8 +12,7 @@
 namespace {
 
 engine::Transform* CheckTransform(lua_State* L) {
-    return static_cast<engine::Transform*>(
-        script::CheckObject(L, 1, engine::Transform::StaticClass(), "hand", true));
+    return static_cast<engine::Transform*>(script::CheckObject(L, 1, engine::Transform::StaticClass(), "hand", true));
 }
 int HandSet(lua_State* L) {
     auto* t = CheckTransform(L);
@@ -81,12 +80,18 @@ std::vector<bench::Result> WarmPool() {
     auto* poolHost = e.scene().Create("GameManager")->AddComponent<vantor::ObjectPoolManager>();
     poolHost->CreatePool("unit", 1, 1, prefab);
     const long n = 2000;
-    double pooled = bench::TimePerCall([&](long k) {
-        for (long i = 0; i < k; ++i) poolHost->Release("unit", poolHost->Get("unit"));
-    }, n) * 1e6;
-    double cloned = bench::TimePerCall([&](long k) {
-        for (long i = 0; i < k; ++i) e.scene().DestroyImmediate(engine::Instantiate(*prefab));
-    }, n) * 1e6;
+    double pooled = bench::TimePerCall(
+                        [&](long k) {
+                            for (long i = 0; i < k; ++i) poolHost->Release("unit", poolHost->Get("unit"));
+                        },
+                        n) *
+                    1e6;
+    double cloned = bench::TimePerCall(
+                        [&](long k) {
+                            for (long i = 0; i < k; ++i) e.scene().DestroyImmediate(engine::Instantiate(*prefab));
+                        },
+                        n) *
+                    1e6;
     return {{"take a 20-node object from a warm pool and give it back", pooled, cloned, 0.2, "us"}};
 }
 

@@ -24,8 +24,8 @@ std::vector<bench::Result> Startup() {
     fs::remove_all(app);
     CopySample(app);
     std::ofstream(app / "Vantor/Lua/Logic/Game.lua") << "Game = {}\nfunction Game.OnInitOK() Engine.Quit(0) end\n";
-    auto player = Best({(bin / "vantor").string(), app.string(), "--headless", "--fixed-step", "--platform",
-                        "desktop", "--data", (app / "data").string(), "--frames", "100"});
+    auto player = Best({(bin / "vantor").string(), app.string(), "--headless", "--fixed-step", "--platform", "desktop",
+                        "--data", (app / "data").string(), "--frames", "100"});
     auto empty = Best({(bin / "vantor_empty").string()});
     fs::remove_all(app);
     return {{"headless start to Game.OnInitOK: time", player.seconds * 1000, empty.seconds * 1000, 20, "ms", true},

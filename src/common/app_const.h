@@ -12,7 +12,7 @@ namespace vantor {
 class AppConst {
     VANTOR_STATIC_CLASS(AppConst, "AppConst")
 
-public:
+  public:
     static inline bool EditorMode = true;
     static inline bool DebugMode = false;
     static inline bool ExampleMode = false;

@@ -11,7 +11,7 @@ namespace vantor {
 class Base : public engine::Component {
     VANTOR_CLASS(Base, engine::Component, "Base")
 
-public:
+  public:
     Facade* facade() { return Facade::Instance(); }
     /// The manager registered under `name` as T, cached; looked up again once the cached one is destroyed.
     template <class T>
@@ -25,12 +25,12 @@ public:
         return o ? o->template As<T>() : nullptr;
     }
 
-private:
+  private:
     std::map<std::string, engine::Ref<engine::Object>> cache_;
 };
 
 class IManager {
-public:
+  public:
     virtual ~IManager() = default;
 };
 
@@ -41,7 +41,7 @@ class Manager : public Base, public IManager {
 class View : public Base, public IView {
     VANTOR_CLASS(View, Base, "View")
 
-public:
+  public:
     void OnMessage(const IMessage&) override {}
     /// Registers or removes this view for message names; an empty list does nothing.
     void RegisterMessage(const std::vector<std::string>& names);

@@ -61,8 +61,7 @@ void Controller::ExecuteCommand(const IMessage& message) {
         } else {
             std::erase_if(m_viewCmdMap, [](auto& e) { return e.tracked && !e.alive; });
             for (auto& e : m_viewCmdMap)
-                if (std::find(e.names.begin(), e.names.end(), message.Name()) != e.names.end())
-                    views.push_back(e.view);
+                if (std::find(e.names.begin(), e.names.end(), message.Name()) != e.names.end()) views.push_back(e.view);
         }
     }
     if (type) {

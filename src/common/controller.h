@@ -18,7 +18,7 @@ namespace vantor {
 using CommandFactory = std::function<std::unique_ptr<ICommand>()>;
 
 class IController {
-public:
+  public:
     virtual ~IController() = default;
     virtual void RegisterCommand(const std::string& name, CommandFactory type) = 0;
     virtual void RegisterViewCommand(IView* view, const std::vector<std::string>& names) = 0;
@@ -29,7 +29,7 @@ public:
 };
 
 class Controller : public IController, public engine::Service {
-public:
+  public:
     explicit Controller(engine::Engine&) { InitializeController(); }
     /// The running engine's controller, made on first use.
     static Controller& Instance();
@@ -43,10 +43,10 @@ public:
     /// The names a view listens to (empty when unknown).
     std::vector<std::string> ViewNames(IView* view);
 
-protected:
+  protected:
     virtual void InitializeController() {}
 
-private:
+  private:
     struct ViewEntry {
         IView* view;
         engine::Ref<engine::Object> alive;  // views that are scene components are skipped once destroyed

@@ -18,7 +18,7 @@ namespace vantor {
 class DelegateUtil {
     VANTOR_STATIC_CLASS(DelegateUtil, "DelegateUtil")
 
-public:
+  public:
     using StringDelegate = std::function<void(const std::string&)>;
     using VoidDelegate = std::function<void(engine::SceneObject*, engine::PointerEventData*)>;
     /// A callback that calls `func` with its one text each time; the reference lives as long as the callback.

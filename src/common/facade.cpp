@@ -41,8 +41,12 @@ void Facade::InitFramework() {
 void Facade::RegisterCommand(const std::string& name, CommandFactory type) {
     m_controller->RegisterCommand(name, std::move(type));
 }
-void Facade::RemoveCommand(const std::string& name) { m_controller->RemoveCommand(name); }
-bool Facade::HasCommand(const std::string& name) { return m_controller->HasCommand(name); }
+void Facade::RemoveCommand(const std::string& name) {
+    m_controller->RemoveCommand(name);
+}
+bool Facade::HasCommand(const std::string& name) {
+    return m_controller->HasCommand(name);
+}
 
 void Facade::RegisterMultiCommand(CommandFactory type, const std::vector<std::string>& names) {
     for (auto& n : names) RegisterCommand(n, type);

@@ -13,7 +13,7 @@
 namespace vantor {
 
 class Facade {
-public:
+  public:
     Facade();
     virtual ~Facade();
     Facade(const Facade&) = delete;
@@ -62,10 +62,10 @@ public:
     engine::Object* Lookup(const std::string& name);
     void RemoveManager(const std::string& name);
 
-protected:
+  protected:
     IController* m_controller = nullptr;
 
-private:
+  private:
     struct Entry {
         engine::Object* ptr;
         engine::Ref<engine::Object> weak;

@@ -13,7 +13,7 @@ namespace vantor {
 class Loom : public engine::Component {
     VANTOR_CLASS(Loom, engine::Component, "Loom")
 
-public:
+  public:
     static constexpr int maxThreads = 8;
 
     /// Makes the queue when needed (once per process, while playing), then the live instance, or null.
@@ -31,7 +31,7 @@ public:
     void Update() override;
     void OnDisable() override;
 
-private:
+  private:
     struct DelayedQueueItem {
         float time;
         std::function<void()> action;

@@ -10,11 +10,11 @@
 namespace vantor {
 
 class ILuaHost {
-public:
+  public:
     virtual ~ILuaHost() = default;
     /// Calls a Lua function by global name; nullopt when it is missing.
     virtual std::optional<std::vector<script::Value>> CallFunction(const std::string& name,
-                                                                    std::span<const script::Value> args) = 0;
+                                                                   std::span<const script::Value> args) = 0;
     /// A full Lua garbage collection.
     virtual void LuaGC() = 0;
 };

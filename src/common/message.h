@@ -10,7 +10,7 @@ namespace vantor {
 std::string BodyText(const script::Value& body);
 
 class IMessage {
-public:
+  public:
     virtual ~IMessage() = default;
     virtual const std::string& Name() const = 0;
     virtual const script::Value& Body() const = 0;
@@ -21,7 +21,7 @@ public:
 };
 
 class Message : public IMessage {
-public:
+  public:
     explicit Message(std::string name) : m_name(std::move(name)) {}
     Message(std::string name, script::Value body) : m_name(std::move(name)), m_body(std::move(body)) {}
     Message(std::string name, script::Value body, std::string type)
@@ -38,7 +38,7 @@ public:
     /// "Notification Name: " name "\nBody:" body "\nType:" type, with "null" for what is missing.
     std::string ToString() const override;
 
-private:
+  private:
     std::string m_name;
     std::string m_type;
     script::Value m_body;
@@ -46,19 +46,19 @@ private:
 };
 
 class ICommand {
-public:
+  public:
     virtual ~ICommand() = default;
     virtual void Execute(const IMessage& message) = 0;
 };
 
 /// The base of commands: a fresh one is made for every message it handles.
 class ControllerCommand : public ICommand {
-public:
+  public:
     void Execute(const IMessage&) override {}
 };
 
 class IView {
-public:
+  public:
     virtual ~IView() = default;
     virtual void OnMessage(const IMessage& message) = 0;
 };

@@ -4,4 +4,4 @@
 namespace vantor {
 /// The classes of this floor, for scene files and scripts.
 void RegisterCommonClasses(engine::ClassRegistry& r);
-}
+}  // namespace vantor

@@ -6,14 +6,14 @@ namespace vantor {
 
 /// "ResourceManager": reads the bundle manifest (unless in editor mode), then calls initOK.
 class IResourceHost {
-public:
+  public:
     virtual ~IResourceHost() = default;
     virtual void Initialize(std::function<void()> initOK) = 0;
 };
 
 /// "NetworkManager": the hand-over starts it, shutdown unloads it.
 class INetworkHost {
-public:
+  public:
     virtual ~INetworkHost() = default;
     virtual void OnInit() = 0;
     virtual void Unload() = 0;

@@ -10,7 +10,7 @@
 namespace vantor {
 
 class Settings : public engine::Service {
-public:
+  public:
     explicit Settings(engine::Engine&) {}
     /// The running engine's settings.
     static Settings& Current();
@@ -22,7 +22,7 @@ public:
     std::optional<std::vector<long long>> Numbers(const std::string& name) const;
     std::optional<bool> Flag(const std::string& name) const;
 
-private:
+  private:
     std::string json_ = "{}";
 };
 

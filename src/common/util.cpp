@@ -48,9 +48,12 @@ std::string Util::DataPath() {
 std::string Util::AppContentPath() {
     auto& d = Running().device();
     switch (d.platform) {
-        case engine::Platform::Android: return "jar:file://" + d.dataPath + "!/assets/";
-        case engine::Platform::IOS: return d.dataPath + "/Raw/";
-        default: return d.dataPath + "/StreamingAssets/";
+        case engine::Platform::Android:
+            return "jar:file://" + d.dataPath + "!/assets/";
+        case engine::Platform::IOS:
+            return d.dataPath + "/Raw/";
+        default:
+            return d.dataPath + "/StreamingAssets/";
     }
 }
 
@@ -66,8 +69,12 @@ std::string Util::GetRelativePath() {
     return "file://" + DataPath();
 }
 
-std::string Util::md5(const std::string& source) { return vantor::md5(source); }
-std::string Util::md5file(const std::string& file) { return vantor::md5file(file); }
+std::string Util::md5(const std::string& source) {
+    return vantor::md5(source);
+}
+std::string Util::md5file(const std::string& file) {
+    return vantor::md5file(file);
+}
 
 std::string Util::GetFileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -116,21 +123,30 @@ T Integer(const script::Value& o) {
         return static_cast<T>(*i);
     }
     double d = std::nearbyint(NumberOf(o));  // the standard conversion rounds halves to even
-    if (d < static_cast<double>(std::numeric_limits<T>::min()) || d > static_cast<double>(std::numeric_limits<T>::max()))
+    if (d < static_cast<double>(std::numeric_limits<T>::min()) ||
+        d > static_cast<double>(std::numeric_limits<T>::max()))
         throw std::overflow_error("the value is out of range");
     return static_cast<T>(d);
 }
 }  // namespace
 
-std::int32_t Util::Int(const script::Value& o) { return Integer<std::int32_t>(o); }
-std::int64_t Util::Long(const script::Value& o) { return Integer<std::int64_t>(o); }
+std::int32_t Util::Int(const script::Value& o) {
+    return Integer<std::int32_t>(o);
+}
+std::int64_t Util::Long(const script::Value& o) {
+    return Integer<std::int64_t>(o);
+}
 double Util::Float(const script::Value& o) {
     float f = static_cast<float>(NumberOf(o));
     return std::nearbyint(static_cast<double>(f) * 100.0) / 100.0;
 }
 
-int Util::Random(int min, int max) { return Running().Get<engine::Random>().Range(min, max); }
-float Util::Random(float min, float max) { return Running().Get<engine::Random>().Range(min, max); }
+int Util::Random(int min, int max) {
+    return Running().Get<engine::Random>().Range(min, max);
+}
+float Util::Random(float min, float max) {
+    return Running().Get<engine::Random>().Range(min, max);
+}
 double Util::RandomFromScript(double min, double max) {
     if (min == std::floor(min) && max == std::floor(max) && std::abs(min) < 2e9 && std::abs(max) < 2e9)
         return Random(static_cast<int>(min), static_cast<int>(max));
@@ -192,8 +208,12 @@ bool Util::IsPointerOverGameObject() {
     return e.pointerOverInterface ? e.pointerOverInterface() : false;
 }
 
-bool Util::NetAvailable() { return Running().device().reachability != engine::Reachability::NotReachable; }
-bool Util::IsWifi() { return Running().device().reachability == engine::Reachability::ViaLocalAreaNetwork; }
+bool Util::NetAvailable() {
+    return Running().device().reachability != engine::Reachability::NotReachable;
+}
+bool Util::IsWifi() {
+    return Running().device().reachability == engine::Reachability::ViaLocalAreaNetwork;
+}
 
 void Util::Log(const std::string& str) {
     if (!AppConst::VerifyMode) engine::GetLogger().Write(engine::LogType::Log, str);
@@ -220,8 +240,7 @@ std::optional<std::vector<script::Value>> Util::CallMethod(const std::string& mo
     return lua->CallFunction(module + "." + func, args);
 }
 
-std::optional<std::vector<script::Value>> Util::CallMethodFromScript(const std::string& module,
-                                                                     const std::string& func,
+std::optional<std::vector<script::Value>> Util::CallMethodFromScript(const std::string& module, const std::string& func,
                                                                      const script::VarArgs& args) {
     return CallMethod(module, func, args.values);
 }

@@ -19,7 +19,7 @@ namespace vantor {
 class Util {
     VANTOR_STATIC_CLASS(Util, "Util")
 
-public:
+  public:
     /// The writable resource directory; always ends with "/".
     static std::string DataPath();
     /// The packaged resources delivered inside the application.

@@ -8,11 +8,11 @@
 #include "host/app_view.h"
 #include "host/game_manager.h"
 #include "host/lua_manager.h"
-#include "resources/resource_manager.h"
-#include "host/thread_manager.h"
 #include "host/sound/sound_manager.h"
+#include "host/thread_manager.h"
 #include "host/timer_manager.h"
 #include "net/network_manager.h"
+#include "resources/resource_manager.h"
 
 namespace vantor {
 

@@ -28,6 +28,8 @@ void ExitListener::Update() {
     if (engine::Input::GetKeyDown(engine::keys::Escape)) Util::CallMethod("Game", "OnBackPressed");
 }
 
-void DontDestroy::Start() { transform()->root()->sceneObject()->SetKeepOnLoad(true); }
+void DontDestroy::Start() {
+    transform()->root()->sceneObject()->SetKeepOnLoad(true);
+}
 
 }  // namespace vantor

@@ -53,7 +53,7 @@ void DontDestroy::Describe(C& c) {
 class ExitListener : public engine::Component {
     VANTOR_CLASS(ExitListener, engine::Component, "ExitListener")
 
-public:
+  public:
     void Update() override;
 };
 template <class C>

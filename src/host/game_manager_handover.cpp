@@ -12,8 +12,8 @@
 #include "engine/scene/scene.h"
 #include "host/game_manager.h"
 #include "host/lua_manager.h"
-#include "resources/bundle_path_redirect.h"
 #include "host/ui_extract_bundle_res.h"
+#include "resources/bundle_path_redirect.h"
 #include "resources/pak_error.h"
 #include "resources/upak_manager.h"
 

@@ -65,7 +65,6 @@ std::optional<VersionReply> ParseReply(const std::string& text) {
     return r;
 }
 
-
 /// Runs `fn` on the engine's pool; the result arrives on the main thread.
 template <class T, class F>
 engine::Future<T> OnPool(engine::Engine& e, F fn) {

@@ -1,9 +1,9 @@
 #pragma once
 // Positions, scales and rotations for the scripts, passed as separate numbers so that no vector or quaternion
 // is made for a call. Getters give zeros for a missing object; setters do nothing then.
+#include "engine/canvas/text.h"
 #include "engine/core/describe.h"
 #include "engine/scene/scene_object.h"
-#include "engine/canvas/text.h"
 #include "engine/scene/transform.h"
 #include "engine/tilemap/tilemap.h"
 

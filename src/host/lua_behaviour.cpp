@@ -14,9 +14,13 @@ void LuaBehaviour::Awake() {
     Util::CallMethod(name(), "Awake", args);
 }
 
-void LuaBehaviour::Start() { Util::CallMethod(name(), "Start"); }
+void LuaBehaviour::Start() {
+    Util::CallMethod(name(), "Start");
+}
 
-void LuaBehaviour::OnClick() { Util::CallMethod(name(), "OnClick"); }
+void LuaBehaviour::OnClick() {
+    Util::CallMethod(name(), "OnClick");
+}
 
 void LuaBehaviour::OnClickEvent(engine::SceneObject* go) {
     script::Value args[] = {script::Value(static_cast<engine::Object*>(go))};
@@ -52,7 +56,9 @@ void LuaBehaviour::RemoveClick(engine::SceneObject* go) {
     buttons_.erase(go->name());
 }
 
-void LuaBehaviour::ClearClick() { buttons_.clear(); }
+void LuaBehaviour::ClearClick() {
+    buttons_.clear();
+}
 
 void LuaBehaviour::OnDestroy() {
     ClearClick();

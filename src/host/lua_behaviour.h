@@ -12,7 +12,7 @@ namespace vantor {
 class LuaBehaviour : public View {
     VANTOR_CLASS(LuaBehaviour, View, "LuaBehaviour")
 
-public:
+  public:
     std::string data;
 
     void Awake() override;
@@ -29,7 +29,7 @@ public:
     void Clicked(const std::string& name, engine::SceneObject* go);
     bool HasClick(const std::string& name) const { return buttons_.count(name) != 0; }
 
-private:
+  private:
     std::map<std::string, script::LuaFunction> buttons_;
 };
 

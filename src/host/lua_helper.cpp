@@ -19,11 +19,21 @@ const engine::ClassInfo* LuaHelper::GetType(const std::string& classname) {
     return e ? e->classes().Find(classname) : nullptr;
 }
 
-engine::Object* LuaHelper::GetResManager() { return Manager(ManagerName::Resource); }
-engine::Object* LuaHelper::GetNetManager() { return Manager(ManagerName::Network); }
-engine::Object* LuaHelper::GetSoundManager() { return Manager(ManagerName::Sound); }
-engine::Object* LuaHelper::GetPoolManager() { return Manager(ManagerName::ObjectPool); }
-engine::Object* LuaHelper::GetGameManager() { return Manager(ManagerName::Game); }
+engine::Object* LuaHelper::GetResManager() {
+    return Manager(ManagerName::Resource);
+}
+engine::Object* LuaHelper::GetNetManager() {
+    return Manager(ManagerName::Network);
+}
+engine::Object* LuaHelper::GetSoundManager() {
+    return Manager(ManagerName::Sound);
+}
+engine::Object* LuaHelper::GetPoolManager() {
+    return Manager(ManagerName::ObjectPool);
+}
+engine::Object* LuaHelper::GetGameManager() {
+    return Manager(ManagerName::Game);
+}
 
 void LuaHelper::OnCallLuaFunc(std::shared_ptr<ByteBuffer> data, const script::LuaFunction& func) {
     if (func) func.Call(std::static_pointer_cast<engine::Object>(data));

@@ -13,7 +13,7 @@ namespace vantor {
 class LuaHelper {
     VANTOR_STATIC_CLASS(LuaHelper, "LuaHelper")
 
-public:
+  public:
     /// The class of that full name among the program's own classes (its class table), or null.
     static const engine::ClassInfo* GetType(const std::string& classname);
     static engine::Object* GetResManager();

@@ -1,13 +1,13 @@
 #include "host/ui_extract_bundle_res.h"
 
 #include "engine/canvas/image.h"
-#include "engine/scene/transform.h"
-#include "ui/widgets/click_event_listener.h"
 #include "engine/canvas/slider.h"
 #include "engine/canvas/text.h"
 #include "engine/core/log.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+#include "engine/scene/transform.h"
+#include "ui/widgets/click_event_listener.h"
 
 #include "common/app_const.h"
 #include "common/facade.h"
@@ -107,9 +107,10 @@ void UIExtractBundleRes::ShowDialog(const std::string& content, std::function<vo
     engine::Ref<UIExtractBundleRes> self(this);
     for (const char* name : {"btnOK1", "btnOk2"})
         if (auto* button = FindUnder(dialog, name))
-            ClickEventListener::Get(button)->SetClickEventHandler([self](engine::SceneObject*, engine::PointerEventData*) {
-                if (auto* panel = self.Get()) panel->OnClickDialogOK();
-            });
+            ClickEventListener::Get(button)->SetClickEventHandler(
+                [self](engine::SceneObject*, engine::PointerEventData*) {
+                    if (auto* panel = self.Get()) panel->OnClickDialogOK();
+                });
     SetActive(m_dialog, true);
 }
 

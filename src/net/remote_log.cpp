@@ -53,12 +53,11 @@ struct Listeners {
 /// One handler on each engine's logger, added when the engine's first remote log starts.
 struct LogTap : engine::Service {
     explicit LogTap(engine::Engine& e) {
-        e.logger().AddThreadedHandler(
-            [](const std::string& text, const std::string& stack, engine::LogType type) {
-                auto& l = Listeners::Get();
-                std::lock_guard lock(l.lock);
-                for (auto* log : l.all) log->OnLog(text, stack, type);
-            });
+        e.logger().AddThreadedHandler([](const std::string& text, const std::string& stack, engine::LogType type) {
+            auto& l = Listeners::Get();
+            std::lock_guard lock(l.lock);
+            for (auto* log : l.all) log->OnLog(text, stack, type);
+        });
     }
 };
 

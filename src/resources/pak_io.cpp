@@ -34,7 +34,9 @@ void PakReader::Fail(std::string_view what) const {
     throw PakError(name_ + ": " + std::string(what) + " at offset " + std::to_string(position_));
 }
 
-void PakReader::Seek(std::int64_t position) { position_ = position; }
+void PakReader::Seek(std::int64_t position) {
+    position_ = position;
+}
 
 void PakReader::Read(std::span<std::uint8_t> out) {
     if (position_ < 0 || static_cast<std::int64_t>(out.size()) > size_ - position_) Fail("the pack is cut short");

@@ -131,15 +131,13 @@ struct EventOps {
 };
 template <class... A>
 const EventOps& EventOpsOf() {
-    static const EventOps ops{[](lua_State* L, void* e, int idx) {
-                                  LuaFunction fn(L, idx);
-                                  const void* key = fn.Identity();
-                                  static_cast<engine::Event<A...>*>(e)->Add(
-                                      [fn](A... args) { fn.Call(args...); }, key);
-                              },
-                              [](void* e, const void* key) {
-                                  return static_cast<engine::Event<A...>*>(e)->Remove(key);
-                              }};
+    static const EventOps ops{
+        [](lua_State* L, void* e, int idx) {
+            LuaFunction fn(L, idx);
+            const void* key = fn.Identity();
+            static_cast<engine::Event<A...>*>(e)->Add([fn](A... args) { fn.Call(args...); }, key);
+        },
+        [](void* e, const void* key) { return static_cast<engine::Event<A...>*>(e)->Remove(key); }};
     return ops;
 }
 /// Pushes a proxy of `event`, kept valid by the object at `ownerIdx` (0: a static event).
@@ -150,9 +148,7 @@ struct EventAccessor;
 template <class B, class... A>
 struct EventAccessor<B, engine::Event<A...>> final : Accessor {
     engine::Event<A...> B::*member;
-    explicit EventAccessor(engine::Event<A...> B::*m) : member(m) {
-        readOnly = true;
-    }
+    explicit EventAccessor(engine::Event<A...> B::*m) : member(m) { readOnly = true; }
     void Get(lua_State* L, engine::Object* self) override {
         PushEventProxy(L, &(static_cast<B*>(self)->*member), EventOpsOf<A...>(), 1, site);
     }

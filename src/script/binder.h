@@ -13,7 +13,7 @@
 namespace script {
 
 class Binder {
-public:
+  public:
     Binder(lua_State* L, const engine::ClassInfo& cls);
     Binder(const Binder&) = delete;
     Binder& operator=(const Binder&) = delete;
@@ -103,7 +103,7 @@ public:
     /// Makes the class table and the metatable from what was described.
     void Finish();
 
-private:
+  private:
     template <class F, bool kMember = FnTraits<F>::kMember>
     struct SelfOf {
         using type = typename FnTraits<F>::Class;
@@ -159,7 +159,7 @@ private:
 /// T from the arguments (a static class's constructor makes nothing and gives nil).
 template <class T>
 class TypedBinder : public Binder {
-public:
+  public:
     using Binder::Binder;
     template <class... A>
     TypedBinder& Constructor() {

@@ -27,8 +27,7 @@ const char* TypeNameAt(lua_State* L, int idx) {
 void SiteError(lua_State* L, int idx, const Site& site, const char* expected) {
     int abs = idx < 0 ? lua_gettop(L) + idx + 1 : idx;
     int n = abs - site.offset;
-    if (n <= 0)
-        luaL_error(L, "%s: self: %s expected, got %s", site.name, expected, TypeNameAt(L, idx));
+    if (n <= 0) luaL_error(L, "%s: self: %s expected, got %s", site.name, expected, TypeNameAt(L, idx));
     luaL_error(L, "%s: argument #%d: %s expected, got %s", site.name, n, expected, TypeNameAt(L, idx));
     std::abort();  // luaL_error does not return
 }
@@ -92,7 +91,9 @@ const engine::ClassInfo* MarkedClass(lua_State* L, int idx, const char* marker) 
     return cls;
 }
 
-Proxy* ProxyAt(lua_State* L, int idx) { return static_cast<Proxy*>(lua_touserdata(L, idx)); }
+Proxy* ProxyAt(lua_State* L, int idx) {
+    return static_cast<Proxy*>(lua_touserdata(L, idx));
+}
 
 int ProxyGc(lua_State* L) {
     auto* p = ProxyAt(L, 1);
@@ -254,7 +255,9 @@ int ArrayLength(lua_State* L, int idx) {
 }  // namespace detail
 
 namespace {
-int Abs(lua_State* L, int i) { return i < 0 ? lua_gettop(L) + i + 1 : i; }
+int Abs(lua_State* L, int i) {
+    return i < 0 ? lua_gettop(L) + i + 1 : i;
+}
 void RequireTable(lua_State* L, int i, const Site& s, const char* what) {
     if (!lua_istable(L, i)) SiteError(L, i, s, what);
 }
@@ -287,8 +290,7 @@ void Stack<glm::vec3>::Push(lua_State* L, const glm::vec3& v) {
 glm::vec4 Stack<glm::vec4>::Check(lua_State* L, int i, const Site& s) {
     RequireTable(L, i, s, "vector");
     i = Abs(L, i);
-    return {FieldNumber(L, i, "x", 0), FieldNumber(L, i, "y", 0), FieldNumber(L, i, "z", 0),
-            FieldNumber(L, i, "w", 0)};
+    return {FieldNumber(L, i, "x", 0), FieldNumber(L, i, "y", 0), FieldNumber(L, i, "z", 0), FieldNumber(L, i, "w", 0)};
 }
 void Stack<glm::vec4>::Push(lua_State* L, const glm::vec4& v) {
     lua_createtable(L, 0, 4);
@@ -360,8 +362,12 @@ void PushBoxed(lua_State* L, const char* key, T v) {
 }
 }  // namespace
 
-void PushInt64(lua_State* L, std::int64_t v) { PushBoxed(L, &keys::kInt64Type, v); }
-void PushUInt64(lua_State* L, std::uint64_t v) { PushBoxed(L, &keys::kUInt64Type, v); }
+void PushInt64(lua_State* L, std::int64_t v) {
+    PushBoxed(L, &keys::kInt64Type, v);
+}
+void PushUInt64(lua_State* L, std::uint64_t v) {
+    PushBoxed(L, &keys::kUInt64Type, v);
+}
 
 // ---- class tables and metatables ----
 
@@ -641,8 +647,8 @@ namespace {
 struct EventProxy {
     void* event;
     const EventOps* ops;
-    engine::RefAnchor* anchor;               // the owner, when scene-owned
-    std::shared_ptr<engine::Object> owner;   // the owner, when a shared value
+    engine::RefAnchor* anchor;              // the owner, when scene-owned
+    std::shared_ptr<engine::Object> owner;  // the owner, when a shared value
     bool isStatic;
     std::string site;
     bool Alive() const { return isStatic || owner || (anchor && anchor->target); }
@@ -674,7 +680,8 @@ int EventGc(lua_State* L) {
 }  // namespace
 
 void PushEventProxy(lua_State* L, void* event, const EventOps& ops, int ownerIdx, const std::string& site) {
-    auto* e = new (lua_newuserdata(L, sizeof(EventProxy))) EventProxy{event, &ops, nullptr, nullptr, ownerIdx == 0, site};
+    auto* e =
+        new (lua_newuserdata(L, sizeof(EventProxy))) EventProxy{event, &ops, nullptr, nullptr, ownerIdx == 0, site};
     if (ownerIdx != 0) {
         auto* p = ProxyAt(L, ownerIdx);
         e->owner = p->owner;

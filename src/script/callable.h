@@ -69,7 +69,10 @@ constexpr auto LuaSlots(std::index_sequence<I...>) {
 }
 template <class Tuple, std::size_t... I>
 constexpr int CountIn(std::index_sequence<I...>) {
-    return (0 + ... + (kIsOut<std::tuple_element_t<I, Tuple>> || std::is_same_v<Bare<std::tuple_element_t<I, Tuple>>, VarArgs> ? 0 : 1));
+    return (0 + ... +
+            (kIsOut<std::tuple_element_t<I, Tuple>> || std::is_same_v<Bare<std::tuple_element_t<I, Tuple>>, VarArgs>
+                 ? 0
+                 : 1));
 }
 template <class Tuple>
 constexpr bool EndsWithVarArgs() {
@@ -83,7 +86,7 @@ struct Decayed {
     using type = typename Arg<T>::Stored;
 };
 template <class T>
-    requires kIsOut<T>
+requires kIsOut<T>
 struct Decayed<T> {
     using type = Bare<T>;
 };
@@ -119,7 +122,8 @@ struct Callable : Member {
     std::string site;
     int base;  // Lua index of the first argument
 
-    Callable(F f, Defs d, std::string name, int firstArg) : fn(std::move(f)), defaults(std::move(d)), site(std::move(name)), base(firstArg) {}
+    Callable(F f, Defs d, std::string name, int firstArg)
+        : fn(std::move(f)), defaults(std::move(d)), site(std::move(name)), base(firstArg) {}
 
     bool Matches(lua_State* L) const {
         int given = lua_gettop(L) - base + 1;
@@ -148,7 +152,7 @@ struct Callable : Member {
         return pushed;
     }
 
-private:
+  private:
     template <std::size_t... I>
     bool ArgsMatch([[maybe_unused]] lua_State* L, [[maybe_unused]] int given, std::index_sequence<I...>) const {
         return (true && ... && ArgMatches<I>(L, given));
@@ -172,7 +176,8 @@ private:
             ReadArg<I>(L, given, s)...);
     }
     template <std::size_t I>
-    auto ReadArg(lua_State* L, int given, const Site& s) -> typename detail::Decayed<std::tuple_element_t<I, Params>>::type {
+    auto ReadArg(lua_State* L, int given, const Site& s) ->
+        typename detail::Decayed<std::tuple_element_t<I, Params>>::type {
         using P = std::tuple_element_t<I, Params>;
         using D = typename detail::Decayed<P>::type;
         if constexpr (kIsOut<P>) {

@@ -32,7 +32,9 @@ void EngineApi::DontDestroyOnLoad(const Value& obj) {
     if (auto* so = o->As<engine::SceneObject>()) so->transform()->root()->sceneObject()->SetKeepOnLoad(true);
     if (auto* c = o->As<engine::Component>()) c->transform()->root()->sceneObject()->SetKeepOnLoad(true);
 }
-void EngineApi::Quit(int code) { Running().RequestQuit(code); }
+void EngineApi::Quit(int code) {
+    Running().RequestQuit(code);
+}
 
 engine::Object* EngineApi::Instantiate(const Value& original, engine::Transform* parent) {
     auto* o = original.AsObject();
@@ -49,8 +51,12 @@ engine::Object* EngineApi::Instantiate(const Value& original, engine::Transform*
     throw std::runtime_error(std::string("a ") + o->GetClass().name + " cannot be instantiated");
 }
 
-void EngineApi::LoadScene(const std::string& path) { engine::LoadScene(Running(), path); }
+void EngineApi::LoadScene(const std::string& path) {
+    engine::LoadScene(Running(), path);
+}
 
-engine::Time& TimeApi::Now() { return Running().time(); }
+engine::Time& TimeApi::Now() {
+    return Running().time();
+}
 
 }  // namespace script

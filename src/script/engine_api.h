@@ -12,7 +12,7 @@ namespace script {
 class EngineApi {
     VANTOR_STATIC_CLASS(EngineApi, "Engine")
 
-public:
+  public:
     /// Destroys after this frame's updates; nil or a destroyed object does nothing.
     static void Destroy(const Value& obj);
     /// Destroys now: the object's callbacks run before this returns.
@@ -43,7 +43,7 @@ void EngineApi::Describe(C& c) {
 class TimeApi {
     VANTOR_STATIC_CLASS(TimeApi, "Engine.Time")
 
-public:
+  public:
     static engine::Time& Now();
 };
 
@@ -54,11 +54,13 @@ void TimeApi::Describe(C& c) {
     c.StaticProperty("realtimeSinceStartup", [] { return Now().realtimeSinceStartup; });
     c.StaticProperty("deltaTime", [] { return Now().deltaTime; });
     c.StaticProperty("unscaledDeltaTime", [] { return Now().unscaledDeltaTime; });
-    c.StaticProperty("fixedDeltaTime", [] { return Now().fixedDeltaTime; }, [](float v) { Now().fixedDeltaTime = v; });
-    c.StaticProperty("timeScale", [] { return Now().timeScale; }, [](float v) { Now().timeScale = v; });
+    c.StaticProperty(
+        "fixedDeltaTime", [] { return Now().fixedDeltaTime; }, [](float v) { Now().fixedDeltaTime = v; });
+    c.StaticProperty(
+        "timeScale", [] { return Now().timeScale; }, [](float v) { Now().timeScale = v; });
     c.StaticProperty("frameCount", [] { return Now().frameCount; });
-    c.StaticProperty("targetFrameRate", [] { return Now().targetFrameRate; },
-                     [](int v) { Now().targetFrameRate = v; });
+    c.StaticProperty(
+        "targetFrameRate", [] { return Now().targetFrameRate; }, [](int v) { Now().targetFrameRate = v; });
 }
 
 }  // namespace script

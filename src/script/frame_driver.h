@@ -9,14 +9,14 @@ class Machine;
 class LuaLooper : public engine::Component {
     VANTOR_CLASS(LuaLooper, engine::Component, "LuaLooper")
 
-public:
+  public:
     void SetMachine(Machine* m) { machine_ = m; }
     Machine* machine() const { return machine_; }
     void Update() override;
     void LateUpdate() override;
     void FixedUpdate() override;
 
-private:
+  private:
     Machine* machine_ = nullptr;
 };
 

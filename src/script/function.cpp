@@ -40,8 +40,12 @@ bool LuaRef::Push(lua_State* L) const {
     return true;
 }
 
-lua_State* LuaRef::State() const { return cell_ ? cell_->State() : nullptr; }
-const void* LuaRef::Identity() const { return cell_ ? cell_->identity : nullptr; }
+lua_State* LuaRef::State() const {
+    return cell_ ? cell_->State() : nullptr;
+}
+const void* LuaRef::Identity() const {
+    return cell_ ? cell_->identity : nullptr;
+}
 
 bool LuaFunction::ProtectedCall(lua_State* L, int nargs, int nresults) {
     int fnIdx = lua_gettop(L) - nargs;
@@ -94,9 +98,12 @@ engine::Object* Value::AsObject() const {
 Value Stack<Value>::Check(lua_State* L, int i, const Site&) {
     switch (lua_type(L, i)) {
         case LUA_TNONE:
-        case LUA_TNIL: return {};
-        case LUA_TBOOLEAN: return Value(lua_toboolean(L, i) != 0);
-        case LUA_TNUMBER: return Value(static_cast<double>(lua_tonumber(L, i)));
+        case LUA_TNIL:
+            return {};
+        case LUA_TBOOLEAN:
+            return Value(lua_toboolean(L, i) != 0);
+        case LUA_TNUMBER:
+            return Value(static_cast<double>(lua_tonumber(L, i)));
         case LUA_TSTRING: {
             std::size_t n = 0;
             const char* s = lua_tolstring(L, i, &n);
@@ -119,7 +126,8 @@ Value Stack<Value>::Check(lua_State* L, int i, const Site&) {
                 return Value(p->Alive() ? p->ptr : nullptr);
             }
             return Value(LuaRef(L, i));
-        default: return Value(LuaRef(L, i));
+        default:
+            return Value(LuaRef(L, i));
     }
 }
 

@@ -17,7 +17,7 @@ class Machine;
 
 /// A registry reference to one Lua value. Copies share it; the last one releases it.
 class LuaRef {
-public:
+  public:
     LuaRef() = default;
     /// References the value at `idx` (nil gives an empty reference).
     LuaRef(lua_State* L, int idx);
@@ -30,14 +30,14 @@ public:
     const void* Identity() const;
     void Reset() { cell_.reset(); }
 
-private:
+  private:
     struct Cell;
     std::shared_ptr<Cell> cell_;
 };
 
 /// A Lua function held by the host. Calling it when the machine closed, or when empty, does nothing.
 class LuaFunction {
-public:
+  public:
     LuaFunction() = default;
     LuaFunction(lua_State* L, int idx) : ref_(L, idx) {}
     explicit operator bool() const { return bool(ref_); }
@@ -76,7 +76,7 @@ public:
     /// pcall with a traceback; errors are logged and reported. The results stay on the stack on success.
     static bool ProtectedCall(lua_State* L, int nargs, int nresults);
 
-private:
+  private:
     LuaRef ref_;
 };
 
@@ -91,16 +91,16 @@ struct Value {
     std::variant<Nil, bool, double, std::int64_t, std::uint64_t, std::string, ObjectValue, LuaRef> v;
 
     Value() = default;
-    Value(bool b) : v(b) {}  // NOLINT: values convert implicitly, as arguments of calls do
-    Value(int i) : v(static_cast<double>(i)) {}  // NOLINT
-    Value(double d) : v(d) {}  // NOLINT
+    Value(bool b) : v(b) {}                        // NOLINT: values convert implicitly, as arguments of calls do
+    Value(int i) : v(static_cast<double>(i)) {}    // NOLINT
+    Value(double d) : v(d) {}                      // NOLINT
     Value(float f) : v(static_cast<double>(f)) {}  // NOLINT
-    Value(std::int64_t i) : v(i) {}  // NOLINT
-    Value(const char* s) : v(std::string(s)) {}  // NOLINT
-    Value(std::string s) : v(std::move(s)) {}  // NOLINT
-    Value(engine::Object* o);  // NOLINT
-    Value(std::shared_ptr<engine::Object> o);  // NOLINT
-    Value(LuaRef r) : v(std::move(r)) {}  // NOLINT
+    Value(std::int64_t i) : v(i) {}                // NOLINT
+    Value(const char* s) : v(std::string(s)) {}    // NOLINT
+    Value(std::string s) : v(std::move(s)) {}      // NOLINT
+    Value(engine::Object* o);                      // NOLINT
+    Value(std::shared_ptr<engine::Object> o);      // NOLINT
+    Value(LuaRef r) : v(std::move(r)) {}           // NOLINT
 
     bool IsNil() const { return std::holds_alternative<Nil>(v); }
     const std::string* AsString() const { return std::get_if<std::string>(&v); }

@@ -48,7 +48,9 @@ void Loader::AddSearchPath(const std::string& path) {
     if (std::find(paths_.begin(), paths_.end(), p) == paths_.end()) paths_.push_back(p);
 }
 
-void Loader::AddBundle(const std::string& key, std::shared_ptr<LuaBundle> bundle) { bundles_[key] = std::move(bundle); }
+void Loader::AddBundle(const std::string& key, std::shared_ptr<LuaBundle> bundle) {
+    bundles_[key] = std::move(bundle);
+}
 
 std::optional<std::pair<std::string, std::string>> Loader::Read(const std::string& name) const {
     std::string n = NormalizeChunkName(name);

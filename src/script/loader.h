@@ -12,7 +12,7 @@ namespace script {
 
 /// A Lua bundle: named entries of script text.
 class LuaBundle {
-public:
+  public:
     virtual ~LuaBundle() = default;
     virtual std::optional<std::string> Read(const std::string& entry) = 0;
 };
@@ -28,7 +28,7 @@ BundleAddress BundleAddressOf(const std::string& chunkName);
 std::string NormalizeChunkName(const std::string& name);
 
 class Loader {
-public:
+  public:
     /// Search paths must be absolute; a relative one is refused with an error.
     void AddSearchPath(const std::string& path);
     void ClearSearchPaths() { paths_.clear(); }
@@ -45,7 +45,7 @@ public:
     /// With the bundle flag on, bundles are asked first.
     std::optional<std::pair<std::string, std::string>> Read(const std::string& name) const;
 
-private:
+  private:
     std::vector<std::string> paths_;
     std::map<std::string, std::shared_ptr<LuaBundle>> bundles_;
     bool bundleMode_ = false;

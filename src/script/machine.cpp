@@ -164,7 +164,9 @@ Machine::Machine(engine::Engine& engine) : engine_(engine) {
     lua_setglobal(L_, "print");
 }
 
-Machine::~Machine() { Close(); }
+Machine::~Machine() {
+    Close();
+}
 
 Machine* Machine::From(lua_State* L) {
     lua_pushlightuserdata(L, const_cast<char*>(&keys::kMachine));

@@ -21,7 +21,7 @@ class Component;
 namespace script {
 
 class Machine {
-public:
+  public:
     explicit Machine(engine::Engine& engine);
     ~Machine();
     Machine(const Machine&) = delete;
@@ -74,7 +74,7 @@ public:
     bool LuaRoutineRunning(int id) const { return routines_.count(id) != 0; }
     std::size_t luaRoutineCount() const { return routines_.size(); }
 
-private:
+  private:
     friend class LuaRef;
     engine::Routine RunLuaRoutine(LuaRef thread, int id, int nargs);
     /// Pushes the value at a dotted global path (nil when any step is missing).

@@ -10,8 +10,8 @@ namespace script {
 
 struct Proxy {
     engine::Object* ptr = nullptr;
-    engine::RefAnchor* anchor = nullptr;     // scene-owned objects
-    std::shared_ptr<engine::Object> owner;   // shared values
+    engine::RefAnchor* anchor = nullptr;    // scene-owned objects
+    std::shared_ptr<engine::Object> owner;  // shared values
     bool Alive() const { return owner || (anchor && anchor->target); }
 };
 

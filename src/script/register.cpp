@@ -9,8 +9,8 @@
 
 namespace script {
 
-void RegisterMediaScriptClasses(engine::ClassRegistry& r);              // register_media.cpp
-void RegisterTilemapScriptClasses(engine::ClassRegistry& r);            // register_tilemap.cpp
+void RegisterMediaScriptClasses(engine::ClassRegistry& r);             // register_media.cpp
+void RegisterTilemapScriptClasses(engine::ClassRegistry& r);           // register_tilemap.cpp
 void RegisterPhysicsAnimationScriptClasses(engine::ClassRegistry& r);  // register_physics_animation.cpp
 
 void RegisterScriptClasses(engine::ClassRegistry& r) {

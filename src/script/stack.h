@@ -5,12 +5,12 @@
 // Arrays, lists and maps cross as tables, by value, counted from 1; an array also carries `n`. Byte arrays are
 // strings. Vectors, colours and rectangles are tables with named members. Enumerations are numbers. 64-bit integers
 // are LuaJIT's boxed ones, exact both ways; a plain number is accepted too.
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <limits>
-#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -210,12 +210,12 @@ float FieldNumber(lua_State* L, int tableIdx, const char* key, float fallback);
 void SetFieldNumber(lua_State* L, const char* key, double v);
 }  // namespace detail
 
-#define VANTOR_TABLE_VALUE(T)                                          \
-    template <>                                                        \
-    struct Stack<T> {                                                  \
+#define VANTOR_TABLE_VALUE(T)                                             \
+    template <>                                                           \
+    struct Stack<T> {                                                     \
         static bool Is(lua_State* L, int i) { return lua_istable(L, i); } \
-        static T Check(lua_State* L, int i, const Site& s);            \
-        static void Push(lua_State* L, const T& v);                    \
+        static T Check(lua_State* L, int i, const Site& s);               \
+        static void Push(lua_State* L, const T& v);                       \
     };
 VANTOR_TABLE_VALUE(glm::vec2)
 VANTOR_TABLE_VALUE(glm::vec3)
@@ -231,7 +231,8 @@ struct Stack<glm::ivec3> {
     static bool Is(lua_State* L, int i) { return lua_istable(L, i); }
     static glm::ivec3 Check(lua_State* L, int i, const Site& s) {
         glm::vec3 v = Stack<glm::vec3>::Check(L, i, s);
-        return {static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y)), static_cast<int>(std::lround(v.z))};
+        return {static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y)),
+                static_cast<int>(std::lround(v.z))};
     }
     static void Push(lua_State* L, const glm::ivec3& v) { Stack<glm::vec3>::Push(L, glm::vec3(v)); }
 };
@@ -478,7 +479,7 @@ struct Arg<T*> {
     static T* Check(lua_State* L, int i, const Site& s) { return Stack<T*>::Check(L, i, s); }
 };
 template <class T>
-    requires kIsObject<std::remove_cv_t<T>>
+requires kIsObject<std::remove_cv_t<T>>
 struct Arg<T&> {
     using Stored = std::reference_wrapper<T>;
     static bool Is(lua_State* L, int i) { return Stack<T&>::Is(L, i); }
@@ -494,7 +495,7 @@ struct Arg<const engine::ClassInfo&> {
 };
 
 template <class B>
-    requires std::is_same_v<std::remove_const_t<B>, std::uint8_t>
+requires std::is_same_v<std::remove_const_t<B>, std::uint8_t>
 struct Arg<std::span<B>> {
     using Stored = std::vector<std::uint8_t>;
     static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TSTRING; }
@@ -503,8 +504,8 @@ struct Arg<std::span<B>> {
 
 /// Non-const references to value types are out arguments: not read, returned as further results.
 template <class T>
-constexpr bool kIsOut = std::is_lvalue_reference_v<T> && !std::is_const_v<std::remove_reference_t<T>> &&
-                        !kIsObject<Bare<T>>;
+constexpr bool kIsOut =
+    std::is_lvalue_reference_v<T> && !std::is_const_v<std::remove_reference_t<T>> && !kIsObject<Bare<T>>;
 
 template <class T>
 void Push(lua_State* L, T&& v) {

@@ -12,4 +12,3 @@ TEST(Converter, ReversesBytesOnThisLittleEndianMachine) {
     EXPECT_EQ(back, f);
     EXPECT_EQ(Converter::swapByteOrder(std::int64_t{1}), std::int64_t{1} << 56);
 }
-

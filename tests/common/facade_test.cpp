@@ -18,7 +18,7 @@ struct Recorder : ControllerCommand {
 class Listener : public View {
     VANTOR_CLASS(Listener, View, "Test.Listener")
 
-public:
+  public:
     void OnMessage(const IMessage& m) override { seen.push_back(name() + " " + m.Name()); }
 };
 template <class C>
@@ -27,7 +27,7 @@ void Listener::Describe(C&) {}
 class Probe : public Manager {
     VANTOR_CLASS(Probe, Manager, "Test.Probe")
 
-public:
+  public:
     static inline int made = 0;
     void Awake() override { ++made; }
 };

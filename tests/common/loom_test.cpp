@@ -66,7 +66,8 @@ TEST_F(LoomTest, NinthRunAsyncWaitsForAFreeSlot) {
     release = true;
     caller.join();
     EXPECT_TRUE(ninthQueued);
-    for (int i = 0; i < 2000 && Loom::RunningCount() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 2000 && Loom::RunningCount() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(Loom::RunningCount(), 0);  // the count is given back, errors included
 }
 

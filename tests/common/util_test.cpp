@@ -29,7 +29,8 @@ TEST_F(UtilTest, ResourceLocationsPerPlatform) {
     } cases[] = {
         {engine::Platform::Android, false, "/data/p/mirt/", "jar:file:///app!/assets/", "/data/p/mirt/"},
         {engine::Platform::IOS, true, "/data/p/mirt/", "/app/Raw/", "/data/p/mirt/"},
-        {engine::Platform::Desktop, true, "/app/StreamingAssets/", "/app/StreamingAssets/", "file:///app/StreamingAssets/"},
+        {engine::Platform::Desktop, true, "/app/StreamingAssets/", "/app/StreamingAssets/",
+         "file:///app/StreamingAssets/"},
         {engine::Platform::Desktop, false, "/data/p/mirt/", "/app/StreamingAssets/", "file:///data/p/mirt/"},
     };
     for (auto& c : cases) {

@@ -14,7 +14,7 @@ namespace {
 class Spinner : public Component {
     VANTOR_CLASS(Spinner, Component, "Test.Spinner")
 
-public:
+  public:
     float speed = 1;
     int turns = 0;
     std::string label;

@@ -5,6 +5,7 @@
 
 #include "common/app_const.h"
 #include "common/facade.h"
+#include "common/util.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/image.h"
@@ -13,7 +14,6 @@
 #include "engine/input/input.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
-#include "common/util.h"
 #include "host/entry.h"
 #include "host/lua_behaviour.h"
 #include "host/lua_manager.h"

@@ -1,5 +1,5 @@
-#include "sample_copy.h"
 #include <gtest/gtest.h>
+#include "sample_copy.h"
 
 #include <filesystem>
 #include <fstream>
@@ -46,7 +46,8 @@ struct App {
     }
     /// Scripts that note every call into a journal, one line each.
     void RecordingScripts(const std::string& extraGame = "") const {
-        Write("Vantor/Lua/Main.lua", "journal = journal or io.open('" + (root / "journal.txt").string() + "', 'w')\n" + R"(
+        Write("Vantor/Lua/Main.lua",
+              "journal = journal or io.open('" + (root / "journal.txt").string() + "', 'w')\n" + R"(
 function note(...) journal:write(table.concat({...}, " "), "\n"); journal:flush() end
 function Main() note("Main") end
 function OnApplicationQuit() note("OnApplicationQuit") end
@@ -91,7 +92,8 @@ TEST(HostRoad, ConfigurationFromTheSdkInPackMode) {
     App a("sdk");
     a.RecordingScripts();
     auto o = a.Options();
-    o.sdk = {{"isUseLocalConf", "false"}, {"host", "10.1.2.3"}, {"verify_host", "10.9.9.9"}, {"versionUrl", "http://v"}};
+    o.sdk = {
+        {"isUseLocalConf", "false"}, {"host", "10.1.2.3"}, {"verify_host", "10.9.9.9"}, {"versionUrl", "http://v"}};
     EXPECT_EQ(RunPlayer(o), 0);
     EXPECT_NE(a.Journal().find(R"(SetGameConf {"host":"10.1.2.3","port":0,"versionUrl":"http://v"})"),
               std::string::npos)

@@ -1,8 +1,8 @@
 // The real player on a released copy of the sample, as a phone starts it: extraction on first start, a hot update
 // from a loopback server, the new script running; and the player killed (SIGKILL) across extraction and update, then
 // started again, in pack mode and in loose-file mode.
-#include "sample_copy.h"
 #include <gtest/gtest.h>
+#include "sample_copy.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,7 +1,7 @@
 // The release tool's output read by the host: the real player starting from packs, and the loose-file form read by
 // the Lua loader and the asset loader, with loads and reference counts driven from Lua.
-#include "sample_copy.h"
 #include <gtest/gtest.h>
+#include "sample_copy.h"
 
 #include <unistd.h>
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/canvas/text.h"
 #include "engine/core/class_registry.h"
 #include "engine/core/engine.h"
 #include "engine/scene/scene.h"
-#include "engine/canvas/text.h"
 #include "host/go_util.h"
 #include "host/param_component.h"
 #include "script/binder.h"

@@ -7,8 +7,10 @@
 
 #include "../resources/temp_folder.h"
 #include "engine/assets/web_loader.h"
+#include "engine/canvas/text.h"
 #include "engine/core/class_registry.h"
 #include "engine/core/engine.h"
+#include "engine/input/pointer_events.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
 #include "host/game_manager.h"
@@ -18,11 +20,8 @@
 #include "host/sdk_interface.h"
 #include "host/thread_manager.h"
 #include "host/ui_extract_bundle_res.h"
-#include "engine/canvas/text.h"
-#include "engine/input/pointer_events.h"
-#include "engine/scene/scene.h"
-#include "ui/widgets/click_event_listener.h"
 #include "script/machine.h"
+#include "ui/widgets/click_event_listener.h"
 
 namespace vantor {
 namespace {

@@ -15,7 +15,7 @@ namespace {
 class Gadget : public Component {
     VANTOR_CLASS(Gadget, Component, "Test.Gadget")
 
-public:
+  public:
     int count = 3;
     std::string label = "g";
     std::int64_t big = 0;
@@ -73,7 +73,7 @@ void Gadget::Describe(C& c) {
 class Blob : public Object {
     VANTOR_CLASS(Blob, Object, "Test.Blob")
 
-public:
+  public:
     Blob() = default;
     explicit Blob(int s) : size(s) {}
     int size = 0;

@@ -89,7 +89,8 @@ TEST_F(Panel, PinchedDownSpringsBackFrameByFrame) {
     Step();
     Pinch(120);  // asks for 0.6
     EXPECT_FLOAT_EQ(scale(), 0.6f);
-    // The panel stays over the frame: x in [−(0.6 × 2000 − 1080), 0], and y, whose lower bound 120 lies above 0, at 120 or 0.
+    // The panel stays over the frame: x in [−(0.6 × 2000 − 1080), 0], and y, whose lower bound 120 lies above 0, at 120
+    // or 0.
     EXPECT_GE(rect()->anchoredPosition().x, -120.f);
     EXPECT_LE(rect()->anchoredPosition().x, 0.f);
     Lift();  // the fingers' last frame: they lie on one pixel, nothing moves

@@ -12,7 +12,8 @@
 namespace engine {
 
 std::string AppAssets::FullPath(const std::string& relativePath) const {
-    if (relativePath.find("..") != std::string::npos) throw std::runtime_error(relativePath + ": outside the application folder");
+    if (relativePath.find("..") != std::string::npos)
+        throw std::runtime_error(relativePath + ": outside the application folder");
     return engine_.device().dataPath + "/" + relativePath;
 }
 
@@ -35,7 +36,8 @@ std::shared_ptr<Object> AppAssets::Load(const std::string& relativePath, const C
     const AssetKind* kind = &cls == &Object::StaticClass() ? nullptr : types.ByClass(cls);
     if (!kind) {
         std::string ext = std::filesystem::path(relativePath).extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        std::transform(ext.begin(), ext.end(), ext.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         kind = types.ByExtension(ext);
     }
     if (!kind) throw std::runtime_error(relativePath + ": no asset kind reads this file");

@@ -11,7 +11,7 @@
 namespace engine {
 
 class AppAssets : public Service {
-public:
+  public:
     explicit AppAssets(Engine& engine) : engine_(engine) {}
     /// The file at `relativePath` of the application folder as an asset of `cls` (by class, else by extension).
     /// Throws with a message that names the file when it is missing or broken.
@@ -20,7 +20,7 @@ public:
     std::string ReadText(const std::string& relativePath) const;
     std::string FullPath(const std::string& relativePath) const;
 
-private:
+  private:
     Engine& engine_;
     std::mutex mutex_;
     std::map<std::string, std::weak_ptr<Object>> cache_;

@@ -22,7 +22,7 @@ struct AssetKind {
 };
 
 class AssetTypes : public Service {
-public:
+  public:
     explicit AssetTypes(Engine&);
     void Register(AssetKind kind, std::initializer_list<const char*> extensions);
     const AssetKind* ByName(const std::string& kind) const;
@@ -31,7 +31,7 @@ public:
     /// The kind that makes assets of `cls` (or of a class derived from it).
     const AssetKind* ByClass(const ClassInfo& cls) const;
 
-private:
+  private:
     std::map<std::string, AssetKind> kinds_;
     std::map<std::string, std::string> extensions_;
 };

@@ -12,14 +12,14 @@ namespace engine {
 class TextAsset : public Object {
     VANTOR_CLASS(TextAsset, Object, "Engine.TextAsset")
 
-public:
+  public:
     TextAsset() = default;
     TextAsset(std::string name, std::vector<std::uint8_t> bytes) : name_(std::move(name)), bytes_(std::move(bytes)) {}
     const std::string& name() const { return name_; }
     std::string text() const { return {bytes_.begin(), bytes_.end()}; }
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
 
-private:
+  private:
     std::string name_;
     std::vector<std::uint8_t> bytes_;
 };

@@ -8,7 +8,8 @@
 namespace engine {
 
 void ReadRectMember(SceneObject& o, const Json& j, LoadContext& ctx) {
-    if (!j.is_object()) throw StoreError("an object of anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta expected");
+    if (!j.is_object())
+        throw StoreError("an object of anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta expected");
     RectData d;
     for (auto& [key, v] : j.items()) {
         Vector2* target = key == "anchorMin"          ? &d.anchorMin

@@ -13,7 +13,7 @@
 namespace engine {
 
 class ClassRegistry {
-public:
+  public:
     /// Registers T: its factory, its stored fields (from its description), and its name.
     template <class T>
     ClassInfo& Add() {
@@ -44,7 +44,7 @@ public:
     ClassInfo* Find(std::string_view name) const;
     const std::vector<ClassInfo*>& All() const { return order_; }
 
-private:
+  private:
     std::map<std::string, ClassInfo*, std::less<>> byName_;
     std::map<std::string, std::vector<ClassInfo*>, std::less<>> byShort_;
     std::vector<ClassInfo*> order_;

@@ -77,7 +77,7 @@ struct FieldOptions {
 
 /// A reader that takes every call and does nothing; readers derive from it.
 class NullReader {
-public:
+  public:
     template <class M>
     FieldOptions& Field(const char*, M) {
         return Scratch();
@@ -125,13 +125,13 @@ public:
     NullReader& Enum(const char*, std::initializer_list<EnumValue>) { return *this; }
     NullReader& NotScripted() { return *this; }
 
-protected:
+  protected:
     FieldOptions& Scratch() {
         scratch_ = {};
         return scratch_;
     }
 
-private:
+  private:
     FieldOptions scratch_;
 };
 

@@ -14,7 +14,9 @@ namespace {
 Engine* current = nullptr;
 }
 
-Engine* Engine::Current() { return current; }
+Engine* Engine::Current() {
+    return current;
+}
 
 Engine::Engine(Device device)
     : device_(std::move(device)),
@@ -34,7 +36,9 @@ Engine::~Engine() {
     SetLogger(current ? &current->logger_ : nullptr);
 }
 
-bool Engine::IsMainThread() const { return std::this_thread::get_id() == mainThread_; }
+bool Engine::IsMainThread() const {
+    return std::this_thread::get_id() == mainThread_;
+}
 
 void Engine::Post(std::function<void()> fn) {
     std::lock_guard lock(postMutex_);
@@ -56,7 +60,9 @@ void Engine::ReportUncaught(const std::string& where, const std::string& what) {
     uncaughtError(what);
 }
 
-void Engine::AddSystem(std::shared_ptr<System> s) { systems_.push_back(std::move(s)); }
+void Engine::AddSystem(std::shared_ptr<System> s) {
+    systems_.push_back(std::move(s));
+}
 
 void Engine::Stage(FrameStage s) {
     for (std::size_t i = 0; i < systems_.size(); ++i) {
@@ -122,8 +128,8 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunPhase(std::uint32_t phase) {
-    std::vector<Tracked>* list = phase == kPhaseUpdate       ? &update_
-                                 : phase == kPhaseLateUpdate ? &late_
+    std::vector<Tracked>* list = phase == kPhaseUpdate        ? &update_
+                                 : phase == kPhaseLateUpdate  ? &late_
                                  : phase == kPhaseFixedUpdate ? &fixed_
                                                               : &gui_;
     // Entries may be added (sorted in) and removed (nulled) while the phase runs: walk by creation index.
@@ -137,10 +143,18 @@ void Engine::RunPhase(std::uint32_t phase) {
         if (!c || !c->started()) continue;
         Guarded(*this, c->GetClass().name, [&] {
             switch (phase) {
-                case kPhaseUpdate: c->Update(); break;
-                case kPhaseLateUpdate: c->LateUpdate(); break;
-                case kPhaseFixedUpdate: c->FixedUpdate(); break;
-                default: c->OnGUI(); break;
+                case kPhaseUpdate:
+                    c->Update();
+                    break;
+                case kPhaseLateUpdate:
+                    c->LateUpdate();
+                    break;
+                case kPhaseFixedUpdate:
+                    c->FixedUpdate();
+                    break;
+                default:
+                    c->OnGUI();
+                    break;
             }
         });
     }
@@ -158,8 +172,8 @@ std::shared_ptr<RoutineState> Engine::FindRoutine(RoutineState* raw) const {
 RoutineHandle Engine::StartRoutine(Component* owner, Routine r) {
     if (!r) return {};
     if (owner && (!owner->sceneObject() || !owner->sceneObject()->activeInHierarchy())) {
-        logger_.Write(LogType::Warning, fmt::format("{}: a routine cannot start while its object is inactive",
-                                                    owner->GetClass().name));
+        logger_.Write(LogType::Warning,
+                      fmt::format("{}: a routine cannot start while its object is inactive", owner->GetClass().name));
         return {};
     }
     auto s = std::make_shared<RoutineState>();
@@ -217,17 +231,26 @@ void Engine::ResumeRoutines(WaitKind kind) {
         if (!s->root || s->running) continue;
         bool go = false;
         switch (s->wait) {
-            case WaitKind::NextFrame: go = kind == WaitKind::NextFrame && s->frame < time_.frameCount; break;
+            case WaitKind::NextFrame:
+                go = kind == WaitKind::NextFrame && s->frame < time_.frameCount;
+                break;
             case WaitKind::Seconds:
                 go = kind == WaitKind::NextFrame && s->frame < time_.frameCount && time_.time >= s->until;
                 break;
             case WaitKind::UnscaledSeconds:
                 go = kind == WaitKind::NextFrame && s->frame < time_.frameCount && time_.unscaledTime >= s->until;
                 break;
-            case WaitKind::External: go = kind == WaitKind::NextFrame && s->ready; break;
-            case WaitKind::FixedStep: go = kind == WaitKind::FixedStep; break;
-            case WaitKind::EndOfFrame: go = kind == WaitKind::EndOfFrame; break;
-            case WaitKind::None: break;
+            case WaitKind::External:
+                go = kind == WaitKind::NextFrame && s->ready;
+                break;
+            case WaitKind::FixedStep:
+                go = kind == WaitKind::FixedStep;
+                break;
+            case WaitKind::EndOfFrame:
+                go = kind == WaitKind::EndOfFrame;
+                break;
+            case WaitKind::None:
+                break;
         }
         if (go) Resume(s);
     }

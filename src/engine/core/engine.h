@@ -28,7 +28,7 @@ class ClassRegistry;
 enum class FrameStage { BeginFrame, PointerEvents, Layout, Meshes, Render, BeginGui, EndGui, EndOfFrame };
 
 class System {
-public:
+  public:
     virtual ~System() = default;
     virtual void OnFrame(FrameStage) {}
     /// Before the scene is destroyed at shutdown.
@@ -37,12 +37,12 @@ public:
 
 /// A lazily made singleton that the engine owns.
 class Service {
-public:
+  public:
     virtual ~Service() = default;
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(Device device = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -126,7 +126,7 @@ public:
     void Untrack(Component* c);
     void QueueStart(Component* c);
 
-private:
+  private:
     void RunPhase(std::uint32_t phase);
     void ResumeRoutines(WaitKind kind);
     void Resume(const std::shared_ptr<RoutineState>& s);

@@ -13,7 +13,7 @@ namespace engine {
 
 template <class... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     /// Adds a handler. `key` identifies it for Remove (a script function passes its own identity); 0 means none.
@@ -60,7 +60,7 @@ public:
         Raise(keep, args...);
     }
 
-private:
+  private:
     struct Entry {
         std::uint64_t id;
         const void* key;

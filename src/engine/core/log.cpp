@@ -12,8 +12,12 @@ Logger& Fallback() {
 Logger* current = nullptr;
 }  // namespace
 
-Logger& GetLogger() { return current ? *current : Fallback(); }
-void SetLogger(Logger* logger) { current = logger; }
+Logger& GetLogger() {
+    return current ? *current : Fallback();
+}
+void SetLogger(Logger* logger) {
+    current = logger;
+}
 
 Logger::Logger() : main_(std::this_thread::get_id()) {}
 

@@ -17,7 +17,7 @@ namespace engine {
 enum class LogType : int { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 };
 
 class Logger {
-public:
+  public:
     using Handler = std::function<void(const std::string& text, const std::string& stack, LogType type)>;
     /// Raised on the main thread for every message (messages from other threads arrive at the next frame).
     Event<const std::string&, const std::string&, LogType> messageReceived;
@@ -41,7 +41,7 @@ public:
     void SetEcho(bool on) { echo_ = on; }
     int ErrorCount() const { return errors_; }
 
-private:
+  private:
     struct Pending {
         std::string text, stack;
         LogType type;

@@ -33,7 +33,11 @@ struct Rect {
     bool Overlaps(const Rect& o) const { return o.xMax() > x && o.x < xMax() && o.yMax() > y && o.y < yMax(); }
 };
 
-inline bool ApproxEqual(Vector3 a, Vector3 b) { return glm::dot(a - b, a - b) < 1e-10f; }
-inline float Clamp01(float t) { return std::clamp(t, 0.f, 1.f); }
+inline bool ApproxEqual(Vector3 a, Vector3 b) {
+    return glm::dot(a - b, a - b) < 1e-10f;
+}
+inline float Clamp01(float t) {
+    return std::clamp(t, 0.f, 1.f);
+}
 
 }  // namespace engine

@@ -7,7 +7,9 @@ ClassInfo& Object::StaticClass() {
     return info;
 }
 
-Object::~Object() { DetachRefs(); }
+Object::~Object() {
+    DetachRefs();
+}
 
 RefAnchor* Object::Anchor() {
     if (!anchor_) {

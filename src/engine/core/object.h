@@ -23,7 +23,7 @@ struct RefAnchor {
 /// Scene objects and components are owned by the scene and reached through Ref<T>; everything else that scripts
 /// can hold (assets, streams) is a shared value made with std::make_shared.
 class Object : public std::enable_shared_from_this<Object> {
-public:
+  public:
     Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -51,7 +51,7 @@ public:
         return GetClass().IsA(T::StaticClass()) ? static_cast<const T*>(this) : nullptr;
     }
 
-private:
+  private:
     RefAnchor* anchor_ = nullptr;
     bool detached_ = false;
 };
@@ -61,26 +61,28 @@ private:
 /// Gives a class its run-time description. `ScriptName` is the name the scripts and scene files use.
 /// The class must define `template <class C> void T::Describe(C& c)` (see engine/core/describe.h).
 #define VANTOR_CLASS(T, BaseT, ScriptName)                                  \
-public:                                                                     \
+  public:                                                                   \
     using Super = BaseT;                                                    \
     static ::engine::ClassInfo& StaticClass() {                             \
         static ::engine::ClassInfo info(ScriptName, &BaseT::StaticClass()); \
         return info;                                                        \
     }                                                                       \
-    const ::engine::ClassInfo& GetClass() const override { return StaticClass(); } \
-    template <class C>                                                      \
-    static void Describe(C& c);                                             \
-                                                                            \
-private:
-
-/// The same for a class of static members only (no instances): Util, AppConst.
-#define VANTOR_STATIC_CLASS(T, ScriptName)                                  \
-public:                                                                     \
-    static ::engine::ClassInfo& StaticClass() {                             \
-        static ::engine::ClassInfo info(ScriptName, nullptr, true);         \
-        return info;                                                        \
+    const ::engine::ClassInfo& GetClass() const override {                  \
+        return StaticClass();                                               \
     }                                                                       \
     template <class C>                                                      \
     static void Describe(C& c);                                             \
                                                                             \
-private:
+  private:
+
+/// The same for a class of static members only (no instances): Util, AppConst.
+#define VANTOR_STATIC_CLASS(T, ScriptName)                          \
+  public:                                                           \
+    static ::engine::ClassInfo& StaticClass() {                     \
+        static ::engine::ClassInfo info(ScriptName, nullptr, true); \
+        return info;                                                \
+    }                                                               \
+    template <class C>                                              \
+    static void Describe(C& c);                                     \
+                                                                    \
+  private:

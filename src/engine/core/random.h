@@ -8,7 +8,7 @@
 namespace engine {
 
 class Random : public Service {
-public:
+  public:
     explicit Random(Engine&);
     void Seed(std::uint32_t seed) { gen_.seed(seed); }
     /// [min, max) for integers; min when the range is empty.
@@ -17,7 +17,7 @@ public:
     float Range(float min, float max);
     std::mt19937& generator() { return gen_; }
 
-private:
+  private:
     std::mt19937 gen_;
 };
 

@@ -10,7 +10,7 @@ namespace engine {
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* obj) : anchor_(obj ? obj->Anchor() : nullptr) {  // NOLINT: implicit by design
@@ -41,7 +41,7 @@ public:
     bool operator==(const T* o) const { return Get() == o; }
     void Reset() { *this = Ref(); }
 
-private:
+  private:
     template <class U>
     friend class Ref;
     RefAnchor* anchor_ = nullptr;

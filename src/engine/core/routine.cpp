@@ -13,6 +13,8 @@ void detail::WaitAwaiter::await_suspend(Routine::Handle h) {
     if (kind == WaitKind::UnscaledSeconds) st->until = t.unscaledTime + amount;
 }
 
-std::shared_ptr<RoutineState> FindRoutineState(Engine& engine, RoutineState* raw) { return engine.FindRoutine(raw); }
+std::shared_ptr<RoutineState> FindRoutineState(Engine& engine, RoutineState* raw) {
+    return engine.FindRoutine(raw);
+}
 
 }  // namespace engine

@@ -38,7 +38,7 @@ struct RoutineState {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineState* state = nullptr;
         std::coroutine_handle<> continuation;
@@ -93,7 +93,7 @@ public:
         if (h_ && h_.promise().error) std::rethrow_exception(h_.promise().error);
     }
 
-private:
+  private:
     Handle h_;
 };
 
@@ -114,19 +114,29 @@ struct WaitAwaiter {
 }  // namespace detail
 
 /// Waits until the next frame's routine step.
-inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0}; }
+inline detail::WaitAwaiter NextFrame() {
+    return {WaitKind::NextFrame, 0};
+}
 /// Waits for this much game time (scaled).
-inline detail::WaitAwaiter Seconds(double s) { return {WaitKind::Seconds, s}; }
-inline detail::WaitAwaiter UnscaledSeconds(double s) { return {WaitKind::UnscaledSeconds, s}; }
+inline detail::WaitAwaiter Seconds(double s) {
+    return {WaitKind::Seconds, s};
+}
+inline detail::WaitAwaiter UnscaledSeconds(double s) {
+    return {WaitKind::UnscaledSeconds, s};
+}
 /// Waits for the next fixed step.
-inline detail::WaitAwaiter FixedStep() { return {WaitKind::FixedStep, 0}; }
+inline detail::WaitAwaiter FixedStep() {
+    return {WaitKind::FixedStep, 0};
+}
 /// Waits for the end of this frame, after drawing.
-inline detail::WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0}; }
+inline detail::WaitAwaiter EndOfFrame() {
+    return {WaitKind::EndOfFrame, 0};
+}
 
 /// The result of work done elsewhere, delivered on the main thread. A routine awaits it with co_await.
 template <class T>
 class Future {
-public:
+  public:
     struct Shared {
         std::mutex mutex;
         std::optional<T> value;
@@ -142,14 +152,14 @@ public:
     void await_suspend(Routine::Handle h);
     T await_resume() { return std::move(*s_->value); }
 
-private:
+  private:
     std::shared_ptr<Shared> s_;
 };
 
 /// The completing side of a Future. Complete may be called on any thread; the value reaches the main thread.
 template <class T>
 class Promise {
-public:
+  public:
     explicit Promise(std::function<void(std::function<void()>)> post)
         : s_(std::make_shared<typename Future<T>::Shared>()) {
         s_->post = std::move(post);
@@ -166,7 +176,7 @@ public:
         });
     }
 
-private:
+  private:
     std::shared_ptr<typename Future<T>::Shared> s_;
 };
 

@@ -12,13 +12,13 @@
 namespace engine {
 
 class ThreadPool : public Service {
-public:
+  public:
     explicit ThreadPool(Engine&, unsigned threads = 8);
     ~ThreadPool() override;
     /// Runs `job` on a pool thread. Any thread.
     void Queue(std::function<void()> job);
 
-private:
+  private:
     void Work(std::stop_token stop);
     std::mutex mutex_;
     std::condition_variable_any wake_;

@@ -8,11 +8,19 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return owner_ ? owner_->transform() : nullptr; }
-Engine& Component::engine() const { return owner_->engine(); }
-const std::string& Component::name() const { return owner_->name(); }
+Transform* Component::transform() const {
+    return owner_ ? owner_->transform() : nullptr;
+}
+Engine& Component::engine() const {
+    return owner_->engine();
+}
+const std::string& Component::name() const {
+    return owner_->name();
+}
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_ && owner_->activeInHierarchy();
+}
 
 void Component::SetEnabled(bool on) {
     if (on == enabled_) return;
@@ -24,8 +32,14 @@ void Component::SetEnabled(bool on) {
         owner_->DeactivateComponent(this);
 }
 
-RoutineHandle Component::StartRoutine(Routine r) { return engine().StartRoutine(this, std::move(r)); }
-void Component::StopRoutine(RoutineHandle h) { engine().StopRoutine(h); }
-void Component::StopAllRoutines() { engine().StopRoutines(this); }
+RoutineHandle Component::StartRoutine(Routine r) {
+    return engine().StartRoutine(this, std::move(r));
+}
+void Component::StopRoutine(RoutineHandle h) {
+    engine().StopRoutine(h);
+}
+void Component::StopAllRoutines() {
+    engine().StopRoutines(this);
+}
 
 }  // namespace engine

@@ -25,7 +25,7 @@ enum Phase : std::uint32_t {
 class Component : public Object {
     VANTOR_CLASS(Component, Object, "Engine.Component")
 
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -67,7 +67,7 @@ public:
     bool started() const { return started_; }
     bool destroying() const { return destroying_; }
 
-private:
+  private:
     friend class SceneObject;
     friend class Scene;
     friend class Engine;

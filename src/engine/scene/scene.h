@@ -15,7 +15,7 @@ namespace engine {
 class Engine;
 
 class Scene {
-public:
+  public:
     explicit Scene(Engine& engine) : engine_(engine) {}
     ~Scene();
     Scene(const Scene&) = delete;
@@ -49,7 +49,7 @@ public:
 
     std::uint64_t NextCreationIndex() { return ++creation_; }
 
-private:
+  private:
     friend class SceneObject;
     void DestroyObjectNow(SceneObject* o);
     void Forget(SceneObject* o);

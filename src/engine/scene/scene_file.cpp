@@ -22,7 +22,7 @@ int LayerFromName(const std::string& name) {
 
 namespace {
 
-const char* const kObjectMembers[] = {"name",  "tag",   "layer", "active",     "position",
+const char* const kObjectMembers[] = {"name",     "tag",   "layer",      "active",  "position",
                                       "rotation", "scale", "components", "children"};
 
 struct PendingComponent {
@@ -32,7 +32,7 @@ struct PendingComponent {
 };
 
 class Reader final : public LoadContext {
-public:
+  public:
     Reader(Engine& e, std::string label) : engine_(e), label_(std::move(label)) {}
 
     std::vector<SceneObject*> Read(const Json& doc, Transform* parent) {
@@ -75,7 +75,7 @@ public:
         return engine_.Get<AppAssets>().Load(path, cls);
     }
 
-private:
+  private:
     [[noreturn]] void Fail(const std::string& where, const std::string& what) const {
         if (where.empty()) throw SceneFileError(label_ + ": " + what);
         throw SceneFileError(fmt::format("{}: object \"{}\": {}", label_, where, what));
@@ -97,7 +97,8 @@ private:
         std::string where = parentPath.empty() ? name : parentPath + "/" + name;
         auto& members = engine_.Get<SceneFileMembers>();
         for (auto& [key, v] : entry.items()) {
-            bool known = std::find(std::begin(kObjectMembers), std::end(kObjectMembers), key) != std::end(kObjectMembers);
+            bool known =
+                std::find(std::begin(kObjectMembers), std::end(kObjectMembers), key) != std::end(kObjectMembers);
             if (!known && !members.Find(key)) Fail(where, fmt::format("unknown member \"{}\"", key));
         }
         SceneObject* o = engine_.scene().Create(name, parent);
@@ -210,7 +211,7 @@ private:
 }  // namespace
 
 std::vector<SceneObject*> ReadSceneObjects(Engine& engine, const Json& doc, const std::string& label,
-                                          Transform* parent) {
+                                           Transform* parent) {
     Reader r(engine, label);
     return r.Read(doc, parent);
 }
@@ -240,7 +241,8 @@ void LoadScene(Engine& engine, const std::string& relativePath) {
 // ---- templates ----
 
 Template::Template() = default;
-Template::Template(std::string label, std::shared_ptr<const Json> doc) : label_(std::move(label)), doc_(std::move(doc)) {}
+Template::Template(std::string label, std::shared_ptr<const Json> doc)
+    : label_(std::move(label)), doc_(std::move(doc)) {}
 Template::~Template() = default;
 
 SceneObject* Template::Instantiate(Transform* parent) const {
@@ -263,7 +265,7 @@ void RegisterTemplateKind(AssetTypes& types) {
 
 namespace {
 class Remap final : public CloneMap {
-public:
+  public:
     std::map<const Object*, Object*> map;
     Object* Map(Object* original) const override {
         auto it = map.find(original);
@@ -275,8 +277,10 @@ SceneObject* CopyTree(const SceneObject& src, Transform* parent, Remap& remap,
                       std::vector<std::pair<const Component*, Component*>>& comps) {
     Scene& scene = src.scene();
     SceneObject* o = scene.Create(src.name(), parent);
-    if (!parent) o->SetActive(false);
-    else o->SetActive(src.activeSelf());
+    if (!parent)
+        o->SetActive(false);
+    else
+        o->SetActive(src.activeSelf());
     o->SetTag(src.tag());
     o->SetLayer(src.layer());
     auto* st = src.transform();

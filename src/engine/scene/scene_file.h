@@ -25,7 +25,7 @@ struct SceneFileError : std::runtime_error {
 void ReadRectMember(SceneObject& o, const Json& j, LoadContext& ctx);
 
 class SceneFileMembers : public Service {
-public:
+  public:
     explicit SceneFileMembers(Engine&) { Add("rect", ReadRectMember); }
     using Reader = std::function<void(SceneObject&, const Json&, LoadContext&)>;
     void Add(const std::string& member, Reader r) { readers_[member] = std::move(r); }
@@ -34,7 +34,7 @@ public:
         return it == readers_.end() ? nullptr : &it->second;
     }
 
-private:
+  private:
     std::map<std::string, Reader> readers_;
 };
 
@@ -44,7 +44,7 @@ int LayerFromName(const std::string& name);
 /// Makes the objects of a parsed document under `parent` (or at the root). `label` names the file in errors.
 /// The objects' creation steps run once everything is read, as when the file's roots become active.
 std::vector<SceneObject*> ReadSceneObjects(Engine& engine, const Json& doc, const std::string& label,
-                                          Transform* parent = nullptr);
+                                           Transform* parent = nullptr);
 /// Reads a scene-form file of the application folder (path relative to it).
 std::vector<SceneObject*> LoadSceneFile(Engine& engine, const std::string& relativePath, Transform* parent = nullptr);
 /// A scene load: everything not kept on load is destroyed, then the file's objects are made.
@@ -54,7 +54,7 @@ void LoadScene(Engine& engine, const std::string& relativePath);
 class Template : public Object {
     VANTOR_CLASS(Template, Object, "Engine.Template")
 
-public:
+  public:
     Template();
     Template(std::string label, std::shared_ptr<const Json> doc);
     ~Template() override;
@@ -63,7 +63,7 @@ public:
     SceneObject* Instantiate(Transform* parent = nullptr) const;
     std::string ToString() const override { return "Template " + label_; }
 
-private:
+  private:
     std::string label_;
     std::shared_ptr<const Json> doc_;
 };

@@ -13,7 +13,9 @@ SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_
 
 SceneObject::~SceneObject() = default;
 
-Engine& SceneObject::engine() const { return scene_->engine(); }
+Engine& SceneObject::engine() const {
+    return scene_->engine();
+}
 
 namespace {
 Scene& RunningScene() {
@@ -23,9 +25,15 @@ Scene& RunningScene() {
 }
 }  // namespace
 
-SceneObject* SceneObject::Create(const std::string& name) { return RunningScene().Create(name); }
-SceneObject* SceneObject::Find(const std::string& name) { return RunningScene().Find(name); }
-SceneObject* SceneObject::FindWithTag(const std::string& tag) { return RunningScene().FindWithTag(tag); }
+SceneObject* SceneObject::Create(const std::string& name) {
+    return RunningScene().Create(name);
+}
+SceneObject* SceneObject::Find(const std::string& name) {
+    return RunningScene().Find(name);
+}
+SceneObject* SceneObject::FindWithTag(const std::string& tag) {
+    return RunningScene().FindWithTag(tag);
+}
 
 Component* SceneObject::Attach(std::unique_ptr<Component> c, std::uint32_t phases) {
     Component* raw = c.get();

@@ -16,7 +16,7 @@ class Transform;
 class SceneObject : public Object {
     VANTOR_CLASS(SceneObject, Object, "Engine.SceneObject")
 
-public:
+  public:
     explicit SceneObject(Scene& scene, std::string name = "New Object");
     ~SceneObject() override;
 
@@ -82,7 +82,7 @@ public:
     bool keepOnLoad() const { return keepOnLoad_; }
     void SetKeepOnLoad(bool on) { keepOnLoad_ = on; }
 
-private:
+  private:
     friend class Scene;
     friend class Transform;
     friend class Component;
@@ -117,10 +117,10 @@ void SceneObject::Describe(C& c) {
     c.Method("GetComponent",
              static_cast<Component* (SceneObject::*)(const ClassInfo&) const>(&SceneObject::GetComponent));
     c.Method("GetComponents", &SceneObject::GetComponents);
-    c.Method("GetComponentInChildren",
-             static_cast<Component* (SceneObject::*)(const ClassInfo&, bool) const>(
-                 &SceneObject::GetComponentInChildren),
-             Defaults(false));
+    c.Method(
+        "GetComponentInChildren",
+        static_cast<Component* (SceneObject::*)(const ClassInfo&, bool) const>(&SceneObject::GetComponentInChildren),
+        Defaults(false));
     c.Method("GetComponentsInChildren",
              static_cast<std::vector<Component*> (SceneObject::*)(const ClassInfo&, bool) const>(
                  &SceneObject::GetComponentsInChildren),

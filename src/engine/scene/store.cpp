@@ -36,18 +36,24 @@ std::int64_t ReadInteger(const Json& j) {
     }
     Mismatch(j, "a whole number");
 }
-void WriteInteger(std::int64_t v, Json& j) { j = v; }
+void WriteInteger(std::int64_t v, Json& j) {
+    j = v;
+}
 std::size_t ArraySize(const Json& j) {
     if (!j.is_array()) Mismatch(j, "an array");
     return j.size();
 }
-const Json& ArrayAt(const Json& j, std::size_t i) { return j.at(i); }
+const Json& ArrayAt(const Json& j, std::size_t i) {
+    return j.at(i);
+}
 Json& Append(Json& j) {
     if (!j.is_array()) j = Json::array();
     j.push_back(nullptr);
     return j.back();
 }
-void WriteNull(Json& j) { j = nullptr; }
+void WriteNull(Json& j) {
+    j = nullptr;
+}
 
 Object* ReadObjectRef(const Json& j, LoadContext& ctx, const ClassInfo& cls) {
     if (j.is_null()) return nullptr;
@@ -72,16 +78,18 @@ std::shared_ptr<Object> ReadAssetRef(const Json& j, LoadContext& ctx, const Clas
 }
 }  // namespace store_detail
 
-#define INTEGER_STORE(T)                                                                              \
-    void StoreValue<T>::Read(const Json& j, T& v, LoadContext&) {                                     \
-        auto x = store_detail::ReadInteger(j);                                                        \
-        if (x < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||                           \
-            (std::is_unsigned_v<T> && sizeof(T) == 8 ? false                                          \
+#define INTEGER_STORE(T)                                                                                              \
+    void StoreValue<T>::Read(const Json& j, T& v, LoadContext&) {                                                     \
+        auto x = store_detail::ReadInteger(j);                                                                        \
+        if (x < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||                                           \
+            (std::is_unsigned_v<T> && sizeof(T) == 8 ? false                                                          \
                                                      : x > static_cast<std::int64_t>(std::numeric_limits<T>::max()))) \
-            throw StoreError(fmt::format("{} is out of range", x));                                   \
-        v = static_cast<T>(x);                                                                        \
-    }                                                                                                 \
-    void StoreValue<T>::Write(const T& v, Json& j) { j = v; }
+            throw StoreError(fmt::format("{} is out of range", x));                                                   \
+        v = static_cast<T>(x);                                                                                        \
+    }                                                                                                                 \
+    void StoreValue<T>::Write(const T& v, Json& j) {                                                                  \
+        j = v;                                                                                                        \
+    }
 INTEGER_STORE(std::int8_t)
 INTEGER_STORE(std::uint8_t)
 INTEGER_STORE(std::int16_t)
@@ -100,29 +108,45 @@ void StoreValue<std::uint64_t>::Read(const Json& j, std::uint64_t& v, LoadContex
     if (x < 0) throw StoreError(fmt::format("{} is out of range", x));
     v = static_cast<std::uint64_t>(x);
 }
-void StoreValue<std::uint64_t>::Write(const std::uint64_t& v, Json& j) { j = v; }
+void StoreValue<std::uint64_t>::Write(const std::uint64_t& v, Json& j) {
+    j = v;
+}
 
 void StoreValue<bool>::Read(const Json& j, bool& v, LoadContext&) {
     if (!j.is_boolean()) Mismatch(j, "true or false");
     v = j.get<bool>();
 }
-void StoreValue<bool>::Write(const bool& v, Json& j) { j = v; }
-void StoreValue<float>::Read(const Json& j, float& v, LoadContext&) { v = static_cast<float>(ReadNumber(j)); }
-void StoreValue<float>::Write(const float& v, Json& j) { j = v; }
-void StoreValue<double>::Read(const Json& j, double& v, LoadContext&) { v = ReadNumber(j); }
-void StoreValue<double>::Write(const double& v, Json& j) { j = v; }
+void StoreValue<bool>::Write(const bool& v, Json& j) {
+    j = v;
+}
+void StoreValue<float>::Read(const Json& j, float& v, LoadContext&) {
+    v = static_cast<float>(ReadNumber(j));
+}
+void StoreValue<float>::Write(const float& v, Json& j) {
+    j = v;
+}
+void StoreValue<double>::Read(const Json& j, double& v, LoadContext&) {
+    v = ReadNumber(j);
+}
+void StoreValue<double>::Write(const double& v, Json& j) {
+    j = v;
+}
 void StoreValue<std::string>::Read(const Json& j, std::string& v, LoadContext&) {
     if (!j.is_string()) Mismatch(j, "a text");
     v = j.get<std::string>();
 }
-void StoreValue<std::string>::Write(const std::string& v, Json& j) { j = v; }
+void StoreValue<std::string>::Write(const std::string& v, Json& j) {
+    j = v;
+}
 
 void StoreValue<Vector2>::Read(const Json& j, Vector2& v, LoadContext&) {
     float f[2];
     ReadFloats(j, f, "a vector");
     v = {f[0], f[1]};
 }
-void StoreValue<Vector2>::Write(const Vector2& v, Json& j) { j = Json::array({v.x, v.y}); }
+void StoreValue<Vector2>::Write(const Vector2& v, Json& j) {
+    j = Json::array({v.x, v.y});
+}
 void StoreValue<Vector3>::Read(const Json& j, Vector3& v, LoadContext&) {
     if (j.is_array() && j.size() == 2) {
         v = {static_cast<float>(ReadNumber(j[0])), static_cast<float>(ReadNumber(j[1])), 0};
@@ -132,19 +156,25 @@ void StoreValue<Vector3>::Read(const Json& j, Vector3& v, LoadContext&) {
     ReadFloats(j, f, "a vector");
     v = {f[0], f[1], f[2]};
 }
-void StoreValue<Vector3>::Write(const Vector3& v, Json& j) { j = Json::array({v.x, v.y, v.z}); }
+void StoreValue<Vector3>::Write(const Vector3& v, Json& j) {
+    j = Json::array({v.x, v.y, v.z});
+}
 void StoreValue<Vector4>::Read(const Json& j, Vector4& v, LoadContext&) {
     float f[4];
     ReadFloats(j, f, "a vector");
     v = {f[0], f[1], f[2], f[3]};
 }
-void StoreValue<Vector4>::Write(const Vector4& v, Json& j) { j = Json::array({v.x, v.y, v.z, v.w}); }
+void StoreValue<Vector4>::Write(const Vector4& v, Json& j) {
+    j = Json::array({v.x, v.y, v.z, v.w});
+}
 void StoreValue<Quaternion>::Read(const Json& j, Quaternion& v, LoadContext&) {
     float f[4];
     ReadFloats(j, f, "a quaternion");
     v = Quaternion(f[3], f[0], f[1], f[2]);
 }
-void StoreValue<Quaternion>::Write(const Quaternion& v, Json& j) { j = Json::array({v.x, v.y, v.z, v.w}); }
+void StoreValue<Quaternion>::Write(const Quaternion& v, Json& j) {
+    j = Json::array({v.x, v.y, v.z, v.w});
+}
 void StoreValue<Color>::Read(const Json& j, Color& v, LoadContext&) {
     if (j.is_array() && j.size() == 3) {
         v = {static_cast<float>(ReadNumber(j[0])), static_cast<float>(ReadNumber(j[1])),
@@ -155,12 +185,16 @@ void StoreValue<Color>::Read(const Json& j, Color& v, LoadContext&) {
     ReadFloats(j, f, "a colour");
     v = {f[0], f[1], f[2], f[3]};
 }
-void StoreValue<Color>::Write(const Color& v, Json& j) { j = Json::array({v.r, v.g, v.b, v.a}); }
+void StoreValue<Color>::Write(const Color& v, Json& j) {
+    j = Json::array({v.r, v.g, v.b, v.a});
+}
 void StoreValue<Rect>::Read(const Json& j, Rect& v, LoadContext&) {
     float f[4];
     ReadFloats(j, f, "a rectangle");
     v = {f[0], f[1], f[2], f[3]};
 }
-void StoreValue<Rect>::Write(const Rect& v, Json& j) { j = Json::array({v.x, v.y, v.width, v.height}); }
+void StoreValue<Rect>::Write(const Rect& v, Json& j) {
+    j = Json::array({v.x, v.y, v.width, v.height});
+}
 
 }  // namespace engine

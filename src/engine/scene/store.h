@@ -22,7 +22,7 @@ class SceneObject;
 
 /// What reading one scene file needs besides the field values: references between its objects, and assets.
 class LoadContext {
-public:
+  public:
     virtual ~LoadContext() = default;
     /// The object at a "/"-separated path of names in the same file, or null.
     virtual SceneObject* FindObject(const std::string& path) = 0;
@@ -32,7 +32,7 @@ public:
 
 /// Maps objects of a cloned tree to their clones.
 class CloneMap {
-public:
+  public:
     virtual ~CloneMap() = default;
     virtual Object* Map(Object* original) const = 0;
 };
@@ -52,11 +52,11 @@ struct StoredField {
 template <class T, class = void>
 struct StoreValue;  // Read(const Json&, T&, LoadContext&), Write(const T&, Json&), Copy(T&, const T&, const CloneMap&)
 
-#define VANTOR_STORE_VALUE(T)                               \
-    template <>                                             \
-    struct StoreValue<T> {                                  \
-        static void Read(const Json& j, T& v, LoadContext&); \
-        static void Write(const T& v, Json& j);             \
+#define VANTOR_STORE_VALUE(T)                                          \
+    template <>                                                        \
+    struct StoreValue<T> {                                             \
+        static void Read(const Json& j, T& v, LoadContext&);           \
+        static void Write(const T& v, Json& j);                        \
         static void Copy(T& d, const T& s, const CloneMap&) { d = s; } \
     };
 VANTOR_STORE_VALUE(bool)
@@ -145,7 +145,7 @@ struct IsStorable<T, std::void_t<decltype(StoreValue<T>::Read)>> : std::true_typ
 
 /// Reads the stored fields out of a description.
 class StoreReader : public NullReader {
-public:
+  public:
     explicit StoreReader(ClassInfo& info) : info_(info) {}
 
     template <class M, class B>
@@ -163,8 +163,7 @@ public:
                     StoreValue<M>::Write(static_cast<const B&>(o).*member, j);
                 };
                 f->copy = [member](Object& d, const Object& s, const CloneMap& m) {
-                    StoreValue<M>::Copy(static_cast<B&>(d).*member,
-                                        static_cast<const B&>(s).*member, m);
+                    StoreValue<M>::Copy(static_cast<B&>(d).*member, static_cast<const B&>(s).*member, m);
                 };
                 return f;
             };
@@ -183,7 +182,7 @@ public:
         pending_.clear();
     }
 
-private:
+  private:
     struct Pending {
         const char* name;
         FieldOptions options;

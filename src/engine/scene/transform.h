@@ -14,7 +14,7 @@ namespace engine {
 class Transform : public Component {
     VANTOR_CLASS(Transform, Component, "Engine.Transform")
 
-public:
+  public:
     Transform* parent() const { return parent_; }
     /// Moves under another parent (null: to the root). With worldPositionStays the world placement is kept.
     void SetParent(Transform* p, bool worldPositionStays = true);
@@ -71,13 +71,13 @@ public:
 
     void OnDestroy() override;
 
-protected:
+  protected:
     /// Called when the placement of this transform changed (itself or an ancestor).
     virtual void OnTransformChanged() {}
     /// Called after the parent changed.
     virtual void OnParentChanged() {}
 
-private:
+  private:
     void MarkDirty();
     glm::vec3 localPosition_{0};
     glm::quat localRotation_{1, 0, 0, 0};

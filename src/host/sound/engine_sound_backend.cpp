@@ -7,7 +7,7 @@ namespace vantor {
 
 namespace {
 class EngineSource final : public SoundSource {
-public:
+  public:
     explicit EngineSource(engine::AudioSource* s) : SoundSource(s), source_(s) {}
     std::shared_ptr<engine::Object> clip() const override {
         auto* s = source_.Get();
@@ -41,7 +41,7 @@ public:
         if (auto* s = source_.Get()) s->Stop();
     }
 
-private:
+  private:
     engine::Ref<engine::AudioSource> source_;
 };
 }  // namespace
@@ -62,6 +62,8 @@ std::string EngineSoundBackend::ClipName(const engine::Object& clip) const {
     return c ? c->name() : std::string();
 }
 
-std::shared_ptr<SoundBackend> MakeEngineSoundBackend() { return std::make_shared<EngineSoundBackend>(); }
+std::shared_ptr<SoundBackend> MakeEngineSoundBackend() {
+    return std::make_shared<EngineSoundBackend>();
+}
 
 }  // namespace vantor

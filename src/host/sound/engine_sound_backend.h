@@ -5,7 +5,7 @@
 namespace vantor {
 
 class EngineSoundBackend : public SoundBackend {
-public:
+  public:
     std::unique_ptr<SoundSource> AddSource(engine::SceneObject& obj) override;
     std::unique_ptr<SoundSource> SourceOn(engine::SceneObject& obj) override;
     std::string ClipName(const engine::Object& clip) const override;
