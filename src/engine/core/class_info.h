@@ -13,6 +13,32 @@ class SceneObject;
 class Component;
 struct StoredField;
 
+/// The kinds of member that the scripts see (see engine/core/describe.h).
+enum class MemberKind {
+    Field,
+    Property,
+    Method,
+    Event,
+    Constructor,
+    Static,
+    StaticField,
+    StaticProperty,
+    StaticEvent,
+    Constant,
+    Enum
+};
+/// Members on the class table, as opposed to an instance.
+inline bool IsStatic(MemberKind k) {
+    return k >= MemberKind::Constructor;
+}
+
+/// One member that the scripts see.
+struct MemberInfo {
+    std::string name;
+    MemberKind kind;
+    bool readOnly;
+};
+
 struct ClassInfo {
     ClassInfo(const char* scriptName, const ClassInfo* baseClass, bool isStatic = false)
         : name(scriptName), base(baseClass), staticClass(isStatic) {}
@@ -47,6 +73,8 @@ struct ClassInfo {
     std::vector<std::shared_ptr<const StoredField>> fields;
     /// Whether the scripts see this class.
     bool scripted = true;
+    /// What the scripts see of it, base classes' members first.
+    std::vector<MemberInfo> members;
     /// Installs the class for the scripts; set by the binding layer, which alone knows its argument.
     void (*bindScript)(void* machine) = nullptr;
 };

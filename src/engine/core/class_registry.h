@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/class_info.h"
+#include "engine/core/member_list.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/store.h"
 
@@ -34,6 +35,9 @@ class ClassRegistry {
             DescribeChain<T>(reader);
             reader.Finish();
             info.scripted = reader.scripted();
+            MemberLister lister(info.members);
+            DescribeChain<T>(lister);
+            lister.Finish();
             info.registered = true;
         }
         Insert(info);
