@@ -99,8 +99,9 @@ TEST(ClassReference, DocsMatchTheClassDescriptions) {
         std::ofstream(path, std::ios::binary) << head << expected;
         return;
     }
-    EXPECT_EQ(current, expected) << "docs/scripting.md is out of date: write it again with\n"
-                                    "VANTOR_UPDATE_DOCS=1 build/release/bin/host_tests --gtest_filter='ClassReference.*'";
+    EXPECT_EQ(current, expected)
+        << "docs/scripting.md is out of date: write it again with\n"
+           "VANTOR_UPDATE_DOCS=1 build/release/bin/host_tests --gtest_filter='ClassReference.*'";
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ void RegisterMediaAssetKinds(AssetTypes& types) {
     if (const AssetKind* t = types.ByName("Template")) {
         AssetKind prefab = *t;
         prefab.name = "Prefab";
-        types.Register(std::move(prefab), {});
+        types.Register(std::move(prefab), {".prefab"});
     }
 }
 

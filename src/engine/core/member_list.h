@@ -66,9 +66,7 @@ class MemberLister : public NullReader {
     MemberLister& Factory(F) {
         return Add("new", MemberKind::Constructor, false);
     }
-    MemberLister& Enum(const char* name, std::initializer_list<EnumValue>) {
-        return Add(name, MemberKind::Enum, true);
-    }
+    MemberLister& Enum(const char* name, std::initializer_list<EnumValue>) { return Add(name, MemberKind::Enum, true); }
     MemberLister& NotScripted() { return *this; }
 
     /// Adds the fields that stayed scripted, under their script names (after the description ran, so that
