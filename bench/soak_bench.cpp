@@ -87,15 +87,15 @@ std::vector<bench::Result> Soak() {
 
     bench::RunChild({(bin / "vantor-tool").string(), "release", app.string(), "--version", "1.0.0"});
     // The start-up flow takes its own frames; the script quits at its last.
-    bench::RunChild({(bin / "vantor").string(), app.string(), "--scene", "Scenes/Phone.json", "--platform",
-                                "android", "--data", (root / "data").string(), "--headless", "--fixed-step",
-                                "--frames", "120000", "--sdk", "isUseLocalConf=false"});
+    bench::RunChild({(bin / "vantor").string(), app.string(), "--scene", "Scenes/Phone.json", "--platform", "android",
+                     "--data", (root / "data").string(), "--headless", "--fixed-step", "--frames", "120000", "--sdk",
+                     "isUseLocalConf=false"});
     double first = 0, last = 0;
     std::ifstream(root / "memory.txt") >> first >> last;
     fs::remove_all(root);
     if (first == 0 || last == 0) std::fprintf(stderr, "soak: the sample did not reach its last frame\n");
-    return {{"100,000 frames of forms, bundles, reconnects: memory (floor: at frame 1,000)", last / 1024,
-             first / 1024, 1, "MiB", true}};
+    return {{"100,000 frames of forms, bundles, reconnects: memory (floor: at frame 1,000)", last / 1024, first / 1024,
+             1, "MiB", true}};
 }
 
 bench::Registrar reg("soak", Soak);

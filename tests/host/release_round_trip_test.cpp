@@ -89,6 +89,8 @@ class Release : public ::testing::Test {
         Write(app / "Vantor/Lua/Logic/Game.lua", game);
         Write(app / "Assets/UI/Main/Greeting.txt", "hello");
         Write(app / "Assets/UI/Main/Farewell.txt", "bye");
+        Write(app / "Assets/UI/Main/Badge.prefab",
+              R"({"objects": [{"name": "BadgeRoot", "children": [{"name": "Icon"}]}]})");
         Write(app / "Assets/UI/Common/Font.txt", "font");
         Write(app / "Assets/UI/Main/dependencies.json", R"(["ui/common"])");
         Write(app / "gameconf.json", R"({"versionUrl": "http://127.0.0.1:8000/version.json"})");
@@ -208,7 +210,13 @@ TEST_F(Release, LooseFilesServeTheLuaLoaderAndCountedLoadsFromLua) {
                 end)
             end
         end
-        function unload(rm) rm:UnloadAsset("ui/main", false) end)"));
+        function unload(rm) rm:UnloadAsset("ui/main", false) end
+        function prefab(rm)
+            rm:LoadPrefab("main", {"Badge"}, function(p)
+                local o = Engine.Instantiate(p[1])
+                made = o.name .. "/" .. o.transform:GetChild(0).sceneObject.name
+            end)
+        end)"));
     script::Value arg(static_cast<engine::Object*>(rm));
     m.CallFunction("load", std::span(&arg, 1));
     StepUntil(engine, [&] { return rm->ReferenceCount("ui/main") == 2 && !rm->HasPendingQueue("ui/main"); });
@@ -222,6 +230,11 @@ TEST_F(Release, LooseFilesServeTheLuaLoaderAndCountedLoadsFromLua) {
     m.CallFunction("unload", std::span(&arg, 1));
     EXPECT_EQ(rm->ReferenceCount("ui/main"), std::nullopt);
     EXPECT_EQ(rm->ReferenceCount("ui/common"), std::nullopt);
+
+    // A .prefab file travels as a Prefab: an object tree to instantiate.
+    m.CallFunction("prefab", std::span(&arg, 1));
+    StepUntil(engine, [&] { return m.DoString("if not made then error() end"); });
+    ASSERT_TRUE(m.DoString("assert(made == 'BadgeRoot/Icon', tostring(made))"));
     AppConst::Reset();
 }
 
