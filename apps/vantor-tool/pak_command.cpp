@@ -53,11 +53,12 @@ void RunCreate(const CreateArgs& a) {
     if (a.listedOnly && !options.versionFiles) throw std::runtime_error("--listed-only needs --versions");
     if (!a.name.empty() && !a.listedOnly) throw std::runtime_error("--name needs --listed-only");
     fs::create_directories(a.out);
-    if (a.listedOnly)
+    if (a.listedOnly) {
         UPak::CreatePakFromDirectory2(a.dir, a.out, options, a.name.empty() ? std::to_string(a.version) : a.name,
                                       a.split, a.ext);
-    else
+    } else {
         UPak::CreatePakFromDirectory(a.dir, a.out, options, a.split, a.ext);
+    }
 }
 
 void RunList(const std::string& file) {

@@ -101,9 +101,10 @@ struct EntrySettings {
 const json* FindComponent(const json& objects, const std::string& type) {
     if (!objects.is_array()) return nullptr;
     for (auto& o : objects) {
-        if (auto c = o.find("components"); c != o.end() && c->is_array())
+        if (auto c = o.find("components"); c != o.end() && c->is_array()) {
             for (auto& comp : *c)
                 if (comp.is_object() && comp.value("type", "") == type) return &comp;
+        }
         if (auto ch = o.find("children"); ch != o.end())
             if (auto* found = FindComponent(*ch, type)) return found;
     }
@@ -178,9 +179,10 @@ std::vector<Bundle> AssetBundlesOf(const fs::path& root, const engine::AssetType
     std::set<std::string> names;
     for (auto& b : bundles)
         if (!names.insert(b.name).second) throw Fault(root / b.name, "two folders give the bundle name " + b.name);
-    for (auto& b : bundles)
+    for (auto& b : bundles) {
         for (auto& d : b.dependencies)
             if (!names.count(d)) throw Fault(root / b.name / kDependencyFile, "no bundle named " + d);
+    }
     return bundles;
 }
 
@@ -196,12 +198,14 @@ std::vector<Bundle> LuaBundlesOf(const fs::path& root) {
         auto where = script::BundleAddressOf(Slashed(fs::relative(file, root)));
         auto& b = byName["lua/" + where.bundle];
         b.name = "lua/" + where.bundle;
-        for (auto& a : b.assets)
+        for (auto& a : b.assets) {
             if (a.name == where.entry)
                 throw Fault(file, "another script is also entry " + where.entry + " of " + b.name);
+        }
         b.assets.push_back({where.entry, "TextAsset", ReadBytes(file), engine::BundleEntry::kNoParent});
     }
     std::vector<Bundle> out;
+    out.reserve(byName.size());
     for (auto& [name, b] : byName) out.push_back(std::move(b));
     return out;
 }
@@ -217,10 +221,12 @@ std::vector<Output> BuildBundles(const fs::path& app) {
     engine.logger().SetEcho(false);
     auto assets = AssetBundlesOf(app / "Assets", engine.Get<engine::AssetTypes>());
     std::vector<engine::AssetBundleManifest::Bundle> listed;
+    listed.reserve(assets.size());
     for (auto& b : assets) listed.push_back({b.name, b.dependencies});
     auto manifestJson = engine::AssetBundleManifest(listed).ToJson();
 
     std::vector<Output> out;
+    out.reserve(assets.size());
     for (auto& b : assets) out.push_back({b.name, engine::WriteBundle(b.name, b.dependencies, b.assets)});
     for (auto& b : LuaBundlesOf(app / "Vantor" / "Lua"))
         out.push_back({b.name, engine::WriteBundle(b.name, {}, b.assets)});
@@ -253,9 +259,10 @@ std::vector<ListRecord> ReadList(const fs::path& file) {
     if (!fs::exists(file)) return out;
     auto doc = ReadJson(file);
     try {
-        for (auto& r : doc.at("files"))
+        for (auto& r : doc.at("files")) {
             out.push_back({r.at("file").get<std::string>(), r.at("version").get<std::string>(),
                            r.at("md5").get<std::string>(), r.at("length").get<std::int64_t>()});
+        }
     } catch (const json::exception& e) {
         throw Fault(file, e.what());
     }
@@ -410,6 +417,7 @@ struct Release {
             fs::path staging = target / ".release-staging";
             WriteLoose(bundles, staging, entry.assetBundleOffset);
             std::vector<std::string> names;
+            names.reserve(bundles.size());
             for (auto& b : bundles) names.push_back(b.name);
             std::string text;
             for (auto& n : names) text += n + "|" + md5file(staging / n) + "\n";
@@ -479,10 +487,11 @@ void RunRelease(const ReleaseOptions& options) {
     r.settings = json::parse(r.config.settings);
     r.number = ReleaseVersionNumber(options.version);
     if (options.forceVersion) ReleaseVersionNumber(*options.forceVersion);
-    if (options.out)
+    if (options.out) {
         r.Update();
-    else
+    } else {
         r.Packaged();
+    }
 }
 
 void AddReleaseCommand(CLI::App& app) {

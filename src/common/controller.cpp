@@ -29,9 +29,10 @@ void Controller::RegisterViewCommand(IView* view, const std::vector<std::string>
 
 void Controller::RemoveViewCommand(IView* view, const std::vector<std::string>& names) {
     std::lock_guard lock(m_syncRoot);
-    for (auto& e : m_viewCmdMap)
+    for (auto& e : m_viewCmdMap) {
         if (e.view == view)
             for (auto& n : names) std::erase(e.names, n);
+    }
 }
 
 void Controller::RemoveCommand(const std::string& name) {

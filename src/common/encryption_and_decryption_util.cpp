@@ -30,6 +30,7 @@ std::uint8_t NextKey(std::span<std::int32_t> key, std::size_t i, std::uint8_t pr
 
 void EncryptionAndDecryptionUtil::SetKeys(const std::array<std::int32_t, kKeyCount>& values) {
     std::vector<std::int32_t> table;
+    table.reserve(values.size());
     for (auto v : values) table.push_back(v & 0xFF);
     std::lock_guard lock(g_keysMutex);
     DEFAULT_CUSTOME_DECRYPTION_KEYS = table;

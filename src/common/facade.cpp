@@ -48,7 +48,7 @@ bool Facade::HasCommand(const std::string& name) {
     return m_controller->HasCommand(name);
 }
 
-void Facade::RegisterMultiCommand(CommandFactory type, const std::vector<std::string>& names) {
+void Facade::RegisterMultiCommand(const CommandFactory& type, const std::vector<std::string>& names) {
     for (auto& n : names) RegisterCommand(n, type);
 }
 void Facade::RemoveMultiCommand(const std::vector<std::string>& names) {

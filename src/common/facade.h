@@ -32,7 +32,7 @@ class Facade {
     void RegisterCommand(const std::string& name) {
         RegisterCommand(name, [] { return std::make_unique<C>(); });
     }
-    void RegisterMultiCommand(CommandFactory type, const std::vector<std::string>& names);
+    void RegisterMultiCommand(const CommandFactory& type, const std::vector<std::string>& names);
     void RemoveMultiCommand(const std::vector<std::string>& names);
     /// Dispatches a message (type null); commands and views run inside this call, on the caller's thread.
     void SendMessageCommand(const std::string& name, script::Value body = {});

@@ -10,10 +10,11 @@ GameObjectPool::GameObjectPool(std::string poolName, const script::Value& prefab
                                std::int32_t maxSize, engine::Transform* pool)
     : maxSize_(maxSize), poolSize_(initSize), poolName_(std::move(poolName)), poolRoot_(pool) {
     auto* o = prefab.AsObject();
-    if (auto* so = o ? o->As<engine::SceneObject>() : nullptr)
+    if (auto* so = o ? o->As<engine::SceneObject>() : nullptr) {
         poolObjectPrefab_ = so;
-    else
+    } else {
         objectPrefab_ = prefab;
+    }
     for (std::int32_t i = 0; i < initSize; ++i) AddObjectToPool(NewObjectInstance());
 }
 

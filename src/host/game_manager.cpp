@@ -156,9 +156,10 @@ bool GameManager::ResourcesReady() {
     std::string dir = Util::DataPath();
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return false;
-    if (!AppConst::EnablePakFile)
+    if (!AppConst::EnablePakFile) {
         return fs::exists(dir + FileListName(), ec) && fs::exists(dir + "fileversion.json", ec) &&
                fs::exists(dir + "gameconf.json", ec);
+    }
     if (!fs::exists(dir + FileListName(), ec)) return false;
     for (auto& entry : fs::directory_iterator(dir, ec)) {
         auto name = entry.path().filename().string();

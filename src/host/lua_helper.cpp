@@ -35,7 +35,7 @@ engine::Object* LuaHelper::GetGameManager() {
     return Manager(ManagerName::Game);
 }
 
-void LuaHelper::OnCallLuaFunc(std::shared_ptr<ByteBuffer> data, const script::LuaFunction& func) {
+void LuaHelper::OnCallLuaFunc(const std::shared_ptr<ByteBuffer>& data, const script::LuaFunction& func) {
     if (func) func.Call(std::static_pointer_cast<engine::Object>(data));
 }
 

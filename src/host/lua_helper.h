@@ -22,7 +22,7 @@ class LuaHelper {
     static engine::Object* GetPoolManager();
     static engine::Object* GetGameManager();
     /// Calls func with the byte buffer, when func is set.
-    static void OnCallLuaFunc(std::shared_ptr<ByteBuffer> data, const script::LuaFunction& func);
+    static void OnCallLuaFunc(const std::shared_ptr<ByteBuffer>& data, const script::LuaFunction& func);
     /// Calls func with the text, when func is set.
     static void OnJsonCallFunc(const std::string& data, const script::LuaFunction& func);
 };

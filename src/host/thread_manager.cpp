@@ -1,5 +1,7 @@
 #include "host/thread_manager.h"
 
+#include <utility>
+
 #include "common/app_const.h"
 #include "common/facade.h"
 #include "engine/core/log.h"
@@ -23,7 +25,7 @@ ThreadManager::~ThreadManager() {
 }
 
 void ThreadManager::Start() {
-    thread = std::jthread([this](std::stop_token stop) { OnUpdate(stop); });
+    thread = std::jthread([this](std::stop_token stop) { OnUpdate(std::move(stop)); });
 }
 
 void ThreadManager::OnDestroy() {
@@ -57,10 +59,11 @@ void ThreadManager::OnSyncEvent(const NotiData& data) {
     }
     if (f) f(data);
     script::Value body;
-    if (auto* p = std::any_cast<DownloadProcessEvent>(&data.evParam))
+    if (auto* p = std::any_cast<DownloadProcessEvent>(&data.evParam)) {
         body = p->ToString();
-    else if (auto* n = std::any_cast<std::int32_t>(&data.evParam))
+    } else if (auto* n = std::any_cast<std::int32_t>(&data.evParam)) {
         body = *n;
+    }
     if (auto* facade = Facade::Instance()) facade->SendMessageCommand(data.evName, body);
 }
 
@@ -72,7 +75,7 @@ std::size_t ThreadManager::RunningDownloads() const {
     return n;
 }
 
-void ThreadManager::OnUpdate(std::stop_token stop) {
+void ThreadManager::OnUpdate(const std::stop_token& stop) {
     std::unique_lock lock(m_lockObj);
     while (!stop.stop_requested()) {
         if (!events.empty()) {
@@ -93,10 +96,11 @@ void ThreadManager::OnUpdate(std::stop_token stop) {
 }
 
 void ThreadManager::RunJob(const ThreadEvent& ev) {
-    if (ev.Key == NotiConst::UPDATE_EXTRACT)
+    if (ev.Key == NotiConst::UPDATE_EXTRACT) {
         OnExtractFile(ev.evParams);
-    else if (ev.Key == NotiConst::UPDATE_DOWNLOAD)
+    } else if (ev.Key == NotiConst::UPDATE_DOWNLOAD) {
         OnDownloadFile(ev.evParams);
+    }
 }
 
 void ThreadManager::OnExtractFile(const std::vector<std::string>&) {
@@ -105,8 +109,8 @@ void ThreadManager::OnExtractFile(const std::vector<std::string>&) {
 
 void ThreadManager::OnDownloadFile(const std::vector<std::string>& evParams) {
     if (evParams.size() < 2) throw std::runtime_error("UpdateDownload needs an address and a local file");
-    const std::string url = evParams[0];
-    const std::string file = evParams[1];
+    const std::string& url = evParams[0];
+    const std::string& file = evParams[1];
     currDownFile = file;
     auto started = std::chrono::steady_clock::now();
     Running r{std::make_unique<WebClientEx>(), std::make_shared<std::atomic<bool>>(false),

@@ -64,7 +64,7 @@ class ThreadManager : public Manager {
     std::size_t RunningDownloads() const;
 
   private:
-    void OnUpdate(std::stop_token stop);
+    void OnUpdate(const std::stop_token& stop);
     void RunJob(const ThreadEvent& ev);
     void OnDownloadFile(const std::vector<std::string>& evParams);
     void OnExtractFile(const std::vector<std::string>& evParams);

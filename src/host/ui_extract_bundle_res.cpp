@@ -105,12 +105,14 @@ void UIExtractBundleRes::ShowDialog(const std::string& content, std::function<vo
     ShowText(FindUnder(dialog, "Content"), content);
     // Both OK buttons (note the different capitals); without an action a click leaves the dialog open.
     engine::Ref<UIExtractBundleRes> self(this);
-    for (const char* name : {"btnOK1", "btnOk2"})
-        if (auto* button = FindUnder(dialog, name))
+    for (const char* name : {"btnOK1", "btnOk2"}) {
+        if (auto* button = FindUnder(dialog, name)) {
             ClickEventListener::Get(button)->SetClickEventHandler(
                 [self](engine::SceneObject*, engine::PointerEventData*) {
                     if (auto* panel = self.Get()) panel->OnClickDialogOK();
                 });
+        }
+    }
     SetActive(m_dialog, true);
 }
 

@@ -28,9 +28,9 @@ std::shared_ptr<HttpRequest> InitPost(const std::string& uri, const script::LuaF
 }
 
 /// Text replies: the body as text, or (deciphering) the deciphered body.
-void SubmitText(std::shared_ptr<HttpRequest> request, script::LuaFunction callback, bool decipher) {
+void SubmitText(std::shared_ptr<HttpRequest> request, const script::LuaFunction& callback, bool decipher) {
     if (!callback) {
-        HttpWorker::Current().Submit(std::move(request), [](HttpResult) {});
+        HttpWorker::Current().Submit(std::move(request), [](const HttpResult&) {});
         return;
     }
     HttpWorker::Current().Submit(std::move(request), [callback, decipher](HttpResult r) {
@@ -68,7 +68,7 @@ std::optional<std::vector<std::uint8_t>> AsyncHttp::FramedBody(std::span<const s
 }
 
 void AsyncHttp::Post(const std::string& uri, const std::shared_ptr<Zub::PacketStream>& packet,
-                     script::LuaFunction callback) {
+                     const script::LuaFunction& callback) {
     auto request = BytePost(uri, packet);
     HttpWorker::Current().Submit(std::move(request), [callback](HttpResult r) {
         if (!callback) return;
@@ -87,7 +87,7 @@ void AsyncHttp::Get(const std::string& uri, script::LuaFunction callback) {
     SubmitText(std::make_shared<HttpRequest>("GET", uri), std::move(callback), false);
 }
 
-void AsyncHttp::PostAndDecrypt(const std::string& uri, script::LuaFunction initCallback,
+void AsyncHttp::PostAndDecrypt(const std::string& uri, const script::LuaFunction& initCallback,
                                script::LuaFunction responseCallback) {
     SubmitText(InitPost(uri, initCallback), std::move(responseCallback), true);
 }
@@ -97,7 +97,7 @@ void AsyncHttp::PostBinAndDecrypt(const std::string& uri, const std::shared_ptr<
     SubmitText(BytePost(uri, packet), std::move(responseCallback), true);
 }
 
-void AsyncHttp::HttpPost(const std::string& uri, script::LuaFunction initCallback,
+void AsyncHttp::HttpPost(const std::string& uri, const script::LuaFunction& initCallback,
                          script::LuaFunction responseCallback) {
     SubmitText(InitPost(uri, initCallback), std::move(responseCallback), false);
 }

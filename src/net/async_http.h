@@ -22,17 +22,17 @@ class AsyncHttp : public engine::Object {
   public:
     /// A byte POST of the packet's whole array; the reply body is a length-framed packet.
     static void Post(const std::string& uri, const std::shared_ptr<Zub::PacketStream>& packet,
-                     script::LuaFunction callback);
+                     const script::LuaFunction& callback);
     /// A GET whose reply is text.
     static void Get(const std::string& uri, script::LuaFunction callback);
     /// A POST that the init callback completes; the reply is deciphered to text.
-    static void PostAndDecrypt(const std::string& uri, script::LuaFunction initCallback,
+    static void PostAndDecrypt(const std::string& uri, const script::LuaFunction& initCallback,
                                script::LuaFunction responseCallback);
     /// A byte POST of the packet's whole array; the reply is deciphered to text.
     static void PostBinAndDecrypt(const std::string& uri, const std::shared_ptr<Zub::PacketStream>& packet,
                                   script::LuaFunction responseCallback);
     /// A POST that the init callback completes; the reply is text.
-    static void HttpPost(const std::string& uri, script::LuaFunction initCallback,
+    static void HttpPost(const std::string& uri, const script::LuaFunction& initCallback,
                          script::LuaFunction responseCallback);
 
     /// The body of a framed reply: a big-endian signed 16-bit length L, then L bytes (later bytes are ignored).

@@ -2,7 +2,7 @@
 
 namespace Zub {
 
-std::shared_ptr<ClientSession> ClientSession::Create(std::shared_ptr<TCPSession> session,
+std::shared_ptr<ClientSession> ClientSession::Create(const std::shared_ptr<TCPSession>& session,
                                                      const std::shared_ptr<NetworkSyncQueue>& queues,
                                                      std::shared_ptr<const IProtocolResolver> resolver) {
     std::shared_ptr<ClientSession> client(new ClientSession(session, queues));

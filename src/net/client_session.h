@@ -13,7 +13,7 @@ class ClientSession final : public IClientSession, public std::enable_shared_fro
   public:
     /// Keeps the connection, holds the queues weakly, and becomes the connection's client session. Call it before
     /// the connection starts receiving (the connector's connect handler is the place).
-    static std::shared_ptr<ClientSession> Create(std::shared_ptr<TCPSession> session,
+    static std::shared_ptr<ClientSession> Create(const std::shared_ptr<TCPSession>& session,
                                                  const std::shared_ptr<NetworkSyncQueue>& queues,
                                                  std::shared_ptr<const IProtocolResolver> resolver);
 

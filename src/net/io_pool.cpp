@@ -17,7 +17,7 @@ constexpr auto kDrainWait = std::chrono::milliseconds(500);
 }  // namespace
 
 IoPool::IoPool(int threads) : impl_(std::make_shared<Impl>()) {
-    for (int i = 0; i < std::max(threads, 1); ++i)
+    for (int i = 0; i < std::max(threads, 1); ++i) {
         impl_->threads.emplace_back([impl = impl_.get()] {
             impl->running.fetch_add(1);
             struct Leave {
@@ -33,6 +33,7 @@ IoPool::IoPool(int threads) : impl_(std::make_shared<Impl>()) {
                 }
             }
         });
+    }
 }
 
 IoPool::~IoPool() {

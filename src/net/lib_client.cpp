@@ -13,7 +13,7 @@ LibClient& LibClient::getInstance() {
 
 LibClient::LibClient()
     : client_(NetworkClient::Create([this](NetworkEvent which) { Raise(which); },
-                                    [](std::function<void()> fn) { fn(); })) {}
+                                    [](const std::function<void()>& fn) { fn(); })) {}
 
 void LibClient::Raise(NetworkEvent which) {
     EventOf(*this, which)();

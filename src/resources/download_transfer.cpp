@@ -146,11 +146,12 @@ void DownloadTransfer::Run() {
     bool ended = false;
     CURLcode result = CURLE_OK;
     int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(c.multi, &queued))
+    while (CURLMsg* msg = curl_multi_info_read(c.multi, &queued)) {
         if (msg->msg == CURLMSG_DONE) {
             ended = true;
             result = msg->data.result;
         }
+    }
 
     DownloadOutcome out;
     out.receivedBytes = c.written;
@@ -167,12 +168,13 @@ void DownloadTransfer::Run() {
         out.error = "cancelled";
     } else if (result != CURLE_OK) {
         out.cancelled = cancel_.load();
-        if (out.cancelled)
+        if (out.cancelled) {
             out.error = "cancelled";
-        else if (result == CURLE_WRITE_ERROR && c.writeErrno != 0)
+        } else if (result == CURLE_WRITE_ERROR && c.writeErrno != 0) {
             out.error = fmt::format("cannot write {}: {}", options_.path, std::strerror(c.writeErrno));
-        else
+        } else {
             out.error = c.errors[0] ? std::string(c.errors) : std::string(curl_easy_strerror(result));
+        }
     } else if (status < 200 || status > 299) {
         out.error = fmt::format("HTTP status {}", status);
     } else if (announced >= 0 && announced != c.written) {

@@ -69,11 +69,12 @@ void ResourceManager::Initialize(std::function<void()> initOK) {
     LoadAsset(
         engine::AssetBundleManifest::StaticClass(), kManifestBundle, {"AssetBundleManifest"},
         [this, initOK = std::move(initOK)](const AssetList& result) {
-            if (!result.empty())
+            if (!result.empty()) {
                 if (auto m = std::dynamic_pointer_cast<engine::AssetBundleManifest>(result.front())) {
                     m_AssetBundleManifest = m;
                     m_AllManifest = m->GetAllAssetBundles();
                 }
+            }
             if (initOK) initOK();
         },
         {}, true);
@@ -131,9 +132,10 @@ void ResourceManager::Queue(const std::string& path, LoadAssetRequest request, b
 
 bool ResourceManager::IsOpen(const std::string& path) const {
     if (!m_LoadedAssetBundles.count(path)) return false;
-    if (auto it = m_Dependencies.find(path); it != m_Dependencies.end())
+    if (auto it = m_Dependencies.find(path); it != m_Dependencies.end()) {
         for (auto& d : it->second)
             if (!m_LoadedAssetBundles.count(d)) return false;
+    }
     return true;
 }
 

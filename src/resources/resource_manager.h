@@ -103,14 +103,14 @@ class ResourceManager : public Manager, public IResourceHost {
     void LoadTileLua(const std::string& abName, std::vector<std::string> names, script::LuaFunction func, bool sync);
     void LoadBytes(const std::string& abName, std::vector<std::string> names, script::LuaFunction func, bool sync);
     void LoadAnimation(const std::string& abName, std::vector<std::string> names, script::LuaFunction func, bool sync);
-    void LoadSpriteAtlas(const std::string& abName, HostCallback func);
+    void LoadSpriteAtlas(const std::string& abName, const HostCallback& func);
     void LoadSpriteAtlasLua(const std::string& abName, script::LuaFunction func);
-    void LoadSprite(const std::string& abName, const std::string& name, HostOneCallback func);
+    void LoadSprite(const std::string& abName, const std::string& name, const HostOneCallback& func);
     void LoadSpriteLua(const std::string& abName, const std::string& name, script::LuaFunction func, bool sync);
     void LoadSprites(const std::string& abName, std::vector<std::string> names, script::LuaFunction func, bool sync);
-    void LoadAllSprite(const std::string& abName, HostCallback func, bool sync);
+    void LoadAllSprite(const std::string& abName, const HostCallback& func, bool sync);
     void LoadAllSpriteLua(const std::string& abName, script::LuaFunction func, bool sync);
-    void LoadAudioClip(const std::string& abName, const std::string& name, HostOneCallback func, bool sync);
+    void LoadAudioClip(const std::string& abName, const std::string& name, const HostOneCallback& func, bool sync);
     void LoadScene(const std::string& abName, script::LuaFunction func, bool sync);
 
     /// Introspection for tests and diagnostics.

@@ -93,11 +93,12 @@ void ResourceManager::LoadBytes(const std::string& abName, std::vector<std::stri
         AssetList streams;
         for (auto& a : result) {
             auto text = std::dynamic_pointer_cast<engine::TextAsset>(a);
-            if (!text || text->bytes().size() > static_cast<std::size_t>(INT32_MAX))
+            if (!text || text->bytes().size() > static_cast<std::size_t>(INT32_MAX)) {
                 streams.push_back(nullptr);
-            else
+            } else {
                 streams.push_back(std::make_shared<Zub::PacketStream>(std::span<const std::uint8_t>(text->bytes()),
                                                                       static_cast<std::int32_t>(text->bytes().size())));
+            }
         }
         CallOnce(func, streams);
     };
@@ -115,7 +116,7 @@ void ResourceManager::LoadAnimation(const std::string& abName, std::vector<std::
     LoadAsset(cls, abName, std::move(names), adapter, {}, sync);
 }
 
-void ResourceManager::LoadSpriteAtlas(const std::string& abName, HostCallback func) {
+void ResourceManager::LoadSpriteAtlas(const std::string& abName, const HostCallback& func) {
     const auto& cls = KindClass("SpriteAtlas");
     auto adapter = [this, &cls, abName, func](const AssetList&) {
         auto bundle = OpenBundleOf(abName);
@@ -131,16 +132,17 @@ void ResourceManager::LoadSpriteAtlasLua(const std::string& abName, script::LuaF
     LoadSpriteAtlas(abName, [held](const AssetList& atlases) { CallOnce(*held, atlases); });
 }
 
-void ResourceManager::LoadSprite(const std::string& abName, const std::string& name, HostOneCallback func) {
+void ResourceManager::LoadSprite(const std::string& abName, const std::string& name, const HostOneCallback& func) {
     const auto& cls = KindClass("Sprite");
     auto adapter = [this, &cls, abName, name, func](const AssetList&) {
         auto bundle = OpenBundleOf(abName);
         if (!bundle) return;
-        for (auto& [n, sprite] : bundle->LoadAllAssetsNamed(cls))
+        for (auto& [n, sprite] : bundle->LoadAllAssetsNamed(cls)) {
             if (n == name) {
                 if (func) func(sprite);
                 return;
             }
+        }
     };
     LoadAsset(cls, abName, {name}, adapter, {}, true);
 }
@@ -157,15 +159,16 @@ void ResourceManager::LoadSprites(const std::string& abName, std::vector<std::st
     std::set<std::string> wanted(names.begin(), names.end());
     auto adapter = [this, &cls, abName, wanted, func](const AssetList&) mutable {
         AssetList sprites;
-        if (auto bundle = OpenBundleOf(abName))
+        if (auto bundle = OpenBundleOf(abName)) {
             for (auto& [n, sprite] : bundle->LoadAllAssetsNamed(cls))
                 if (wanted.count(n)) sprites.push_back(sprite);
+        }
         CallOnce(func, sprites);
     };
     LoadAsset(cls, abName, {}, adapter, {}, sync);
 }
 
-void ResourceManager::LoadAllSprite(const std::string& abName, HostCallback func, bool sync) {
+void ResourceManager::LoadAllSprite(const std::string& abName, const HostCallback& func, bool sync) {
     const auto& cls = KindClass("Sprite");
     auto adapter = [this, &cls, abName, func](const AssetList&) {
         AssetList sprites;
@@ -181,7 +184,7 @@ void ResourceManager::LoadAllSpriteLua(const std::string& abName, script::LuaFun
         abName, [held](const AssetList& sprites) { CallOnce(*held, sprites); }, sync);
 }
 
-void ResourceManager::LoadAudioClip(const std::string& abName, const std::string& name, HostOneCallback func,
+void ResourceManager::LoadAudioClip(const std::string& abName, const std::string& name, const HostOneCallback& func,
                                     bool sync) {
     const auto& cls = KindClass("AudioClip");
     auto adapter = [this, &cls, abName, name, func](const AssetList&) {

@@ -208,9 +208,10 @@ void UPak::SaveToDirectory(const std::filesystem::path& dirName, const FileCallb
 }
 
 void UPak::Dump() const {
-    for (const auto& e : m_Entries)
+    for (const auto& e : m_Entries) {
         engine::LogInfo("--- {}  {}  {}  {}  {}  {}", e.filename, e.version, e.fullname, e.startPos, e.length,
                         e.totalLength);
+    }
 }
 
 }  // namespace vantor

@@ -19,10 +19,11 @@ Listing ListFolder(const fs::path& dir) {
     if (!fs::is_directory(dir)) throw PakError(dir.string() + ": no such folder");
     Listing out;
     for (const auto& item : fs::directory_iterator(dir)) {
-        if (item.is_directory())
+        if (item.is_directory()) {
             out.folders.push_back(item.path());
-        else if (item.is_regular_file())
+        } else if (item.is_regular_file()) {
             out.files.push_back(item.path());
+        }
     }
     std::sort(out.files.begin(), out.files.end());
     std::sort(out.folders.begin(), out.folders.end());

@@ -47,10 +47,11 @@ std::vector<fs::path> UPakManager::ListPacks() const {
     for (const auto& item : it) {
         if (!item.is_regular_file()) continue;
         auto ext = item.path().extension().string();
-        if (ext == kPakExt)
+        if (ext == kPakExt) {
             base.push_back(item.path());
-        else if (ext == kPakUpdateExt)
+        } else if (ext == kPakUpdateExt) {
             update.push_back(item.path());
+        }
     }
     // Sorted, so that ties between packs of one kind resolve the same on every device.
     std::sort(base.begin(), base.end());

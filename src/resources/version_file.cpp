@@ -114,9 +114,10 @@ VersionList VersionFileCompare::LoadVersionContent(std::string_view content) {
         vf.version = TextOf(record, "version", index);
         vf.md5 = TextOf(record, "md5", index);
         vf.length = LengthOf(record, index);
-        if (!IsSafeListName(vf.file))
+        if (!IsSafeListName(vf.file)) {
             throw VersionListError(
                 fmt::format("record {}: file name \"{}\" leaves the resource folder", index, vf.file));
+        }
         if (!seen.insert(vf.file).second)
             throw VersionListError(fmt::format("record {}: file \"{}\" is listed twice", index, vf.file));
         list.push_back(std::move(vf));

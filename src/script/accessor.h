@@ -37,10 +37,11 @@ struct FieldAccessor final : Accessor {
 namespace detail {
 template <class B, class G>
 decltype(auto) CallGetter(G& g, B& self) {
-    if constexpr (std::is_member_function_pointer_v<G>)
+    if constexpr (std::is_member_function_pointer_v<G>) {
         return (self.*g)();
-    else
+    } else {
         return g(self);
+    }
 }
 template <class S>
 struct SetterArg;
@@ -77,10 +78,11 @@ struct PropertyAccessor final : Accessor {
             using V = typename detail::SetterArg<S>::type;
             auto v = Stack<V>::Check(L, idx, Site{site.c_str()});
             auto& obj = *static_cast<B*>(self);
-            if constexpr (std::is_member_function_pointer_v<S>)
+            if constexpr (std::is_member_function_pointer_v<S>) {
                 (obj.*set)(std::move(v));
-            else
+            } else {
                 set(obj, std::move(v));
+            }
         } else {
             (void)L, (void)self, (void)idx;
         }

@@ -105,10 +105,11 @@ int ProxyGc(lua_State* L) {
 int ProxyToString(lua_State* L) {
     auto* cls = ProxyClass(L, 1);
     auto* p = ProxyAt(L, 1);
-    if (!p->Alive())
+    if (!p->Alive()) {
         lua_pushfstring(L, "%s (destroyed)", cls ? cls->name : "?");
-    else
+    } else {
         lua_pushfstring(L, "%s: %p", cls ? cls->name : "?", static_cast<void*>(p->ptr));
+    }
     return 1;
 }
 

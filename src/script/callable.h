@@ -76,10 +76,11 @@ constexpr int CountIn(std::index_sequence<I...>) {
 }
 template <class Tuple>
 constexpr bool EndsWithVarArgs() {
-    if constexpr (std::tuple_size_v<Tuple> == 0)
+    if constexpr (std::tuple_size_v<Tuple> == 0) {
         return false;
-    else
+    } else {
         return std::is_same_v<Bare<std::tuple_element_t<std::tuple_size_v<Tuple> - 1, Tuple>>, VarArgs>;
+    }
 }
 template <class T>
 struct Decayed {

@@ -57,10 +57,11 @@ bool LuaFunction::ProtectedCall(lua_State* L, int nargs, int nresults) {
     if (status == 0) return true;
     std::string err = lua_tostring(L, -1) ? lua_tostring(L, -1) : "error object is not a string";
     lua_pop(L, 1);
-    if (auto* m = Machine::From(L))
+    if (auto* m = Machine::From(L)) {
         m->engine().ReportUncaught("Lua", err);
-    else
+    } else {
         engine::GetLogger().Write(engine::LogType::Error, err);
+    }
     return false;
 }
 
@@ -135,23 +136,24 @@ void Stack<Value>::Push(lua_State* L, const Value& val) {
     std::visit(
         [L](const auto& x) {
             using X = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<X, Value::Nil>)
+            if constexpr (std::is_same_v<X, Value::Nil>) {
                 lua_pushnil(L);
-            else if constexpr (std::is_same_v<X, bool>)
+            } else if constexpr (std::is_same_v<X, bool>) {
                 lua_pushboolean(L, x);
-            else if constexpr (std::is_same_v<X, double>)
+            } else if constexpr (std::is_same_v<X, double>) {
                 lua_pushnumber(L, x);
-            else if constexpr (std::is_same_v<X, std::int64_t>)
+            } else if constexpr (std::is_same_v<X, std::int64_t>) {
                 PushInt64(L, x);
-            else if constexpr (std::is_same_v<X, std::uint64_t>)
+            } else if constexpr (std::is_same_v<X, std::uint64_t>) {
                 PushUInt64(L, x);
-            else if constexpr (std::is_same_v<X, std::string>)
+            } else if constexpr (std::is_same_v<X, std::string>) {
                 lua_pushlstring(L, x.data(), x.size());
-            else if constexpr (std::is_same_v<X, Value::ObjectValue>) {
-                if (x.owner)
+            } else if constexpr (std::is_same_v<X, Value::ObjectValue>) {
+                if (x.owner) {
                     PushShared(L, x.owner);
-                else
+                } else {
                     PushObject(L, x.weak.Get());
+                }
             } else
                 x.Push(L);
         },

@@ -110,12 +110,13 @@ struct Stack<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, b
         SiteError(L, i, s, "number");
     }
     static void Push(lua_State* L, T v) {
-        if constexpr (std::is_same_v<T, std::int64_t> || std::is_same_v<T, long long>)
+        if constexpr (std::is_same_v<T, std::int64_t> || std::is_same_v<T, long long>) {
             PushInt64(L, static_cast<std::int64_t>(v));
-        else if constexpr (std::is_same_v<T, std::uint64_t> || std::is_same_v<T, unsigned long long>)
+        } else if constexpr (std::is_same_v<T, std::uint64_t> || std::is_same_v<T, unsigned long long>) {
             PushUInt64(L, static_cast<std::uint64_t>(v));
-        else
+        } else {
             lua_pushnumber(L, static_cast<lua_Number>(v));
+        }
     }
 };
 
@@ -157,10 +158,11 @@ struct Stack<const char*> {
         return lua_tostring(L, i);
     }
     static void Push(lua_State* L, const char* v) {
-        if (v)
+        if (v) {
             lua_pushstring(L, v);
-        else
+        } else {
             lua_pushnil(L);
+        }
     }
 };
 
@@ -197,10 +199,11 @@ struct Stack<std::optional<T>> {
         return Stack<T>::Check(L, i, s);
     }
     static void Push(lua_State* L, const std::optional<T>& v) {
-        if (v)
+        if (v) {
             Stack<T>::Push(L, *v);
-        else
+        } else {
             lua_pushnil(L);
+        }
     }
 };
 
@@ -423,10 +426,11 @@ struct Stack<std::vector<T>, std::enable_if_t<!std::is_same_v<T, std::uint8_t>>>
         lua_createtable(L, static_cast<int>(v.size()), 1);
         int k = 0;
         for (const auto& e : v) {
-            if constexpr (std::is_same_v<T, bool>)
+            if constexpr (std::is_same_v<T, bool>) {
                 Stack<bool>::Push(L, static_cast<bool>(e));
-            else
+            } else {
                 Stack<T>::Push(L, e);
+            }
             lua_rawseti(L, -2, ++k);
         }
         lua_pushnumber(L, static_cast<lua_Number>(v.size()));

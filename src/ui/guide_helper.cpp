@@ -107,9 +107,10 @@ engine::Vector4 UIGuideHelper::Corrected(engine::Vector2 centre) const {
 }
 
 engine::Material* UIGuideHelper::CoverMaterial(engine::Image* image, bool circle) {
-    if (!image)
+    if (!image) {
         throw std::runtime_error(circle ? "UIGuideHelper: no circle cover image"
                                         : "UIGuideHelper: no rectangle cover image");
+    }
     auto m = image->material();
     // A cover left with the plain interface material gets its hole-cutting shader here, so scenes need not
     // carry the material.
@@ -166,10 +167,11 @@ void UIGuideHelper::FocusOn(engine::RectTransform* target) {
     auto frame = canvasRect->GetWorldCorners();
     for (int j = 0; j < 4; ++j) {
         float d = glm::distance(CanvasPos(frame[static_cast<std::size_t>(j)]), engine::Vector2(hole.x, hole.y));
-        if (j % 2 == 0)
+        if (j % 2 == 0) {
             m_CurrentX = std::max(d, m_CurrentX);
-        else
+        } else {
             m_CurrentY = std::max(d, m_CurrentY);
+        }
     }
     m->SetFloat("_SliderX", m_CurrentX);
     m->SetFloat("_SliderY", m_CurrentY);

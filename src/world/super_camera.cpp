@@ -122,10 +122,12 @@ void SuperCamera::Update() {
         PointerRotation(cursorLocked);
     } else if (_controllable && allowRotationKeys) {
         auto& in = engine().Get<engine::InputState>();
-        if (in.GetKey(keyRotateUp) || in.GetKey(keyRotateDown) || in.GetKey(keyRotateLeft) || in.GetKey(keyRotateRight))
+        if (in.GetKey(keyRotateUp) || in.GetKey(keyRotateDown) || in.GetKey(keyRotateLeft) ||
+            in.GetKey(keyRotateRight)) {
             KeyRotation();
-        else
+        } else {
             IdleStep();
+        }
     } else {
         IdleStep();
     }

@@ -57,10 +57,11 @@ void SuperCamera::AvoidObstacles() {
     RaycastHit left, right;
     bool hitLeft = world.Linecast(f, cam + Vector3(-1, 0, 0), left, avoidanceLayers);
     bool hitRight = world.Linecast(f, cam + Vector3(1, 0, 0), right, avoidanceLayers);
-    if (hitLeft && hitRight)
+    if (hitLeft && hitRight) {
         _avoidingLeft = glm::length(right.point - cam) < glm::length(left.point - cam);
-    else
+    } else {
         _avoidingLeft = !hitRight;
+    }
 }
 
 // A hit nearer than the buffer gives a negative distance, used as it is.

@@ -97,10 +97,11 @@ void SuperCamera::TouchRotation(Vector2& amount) {
             if (Is(t, TouchPhase::Began)) {
                 _touchTimer = 0;
             } else if (Is(t, TouchPhase::Moved) || Is(t, TouchPhase::Stationary)) {
-                if (_touchTimer >= mobileRotationDelay)
+                if (_touchTimer >= mobileRotationDelay) {
                     amount = t.deltaPosition * touchSensitivity;
-                else
+                } else {
                     _touchTimer += dt();
+                }
             }
             break;
         }

@@ -59,12 +59,11 @@ void SuperCamera::Zoom() {
         }
         float sign = invertZoom ? -1.f : 1.f;
         // Only the direction of the input counts: every zooming frame moves by one step.
-        if (keyOut)
+        if (keyOut || c < 0) {
             s = zoomSpeed * sign;
-        else if (c < 0)
-            s = zoomSpeed * sign;
-        else if (c > 0)
+        } else if (c > 0) {
             s = -zoomSpeed * sign;
+        }
     }
     distance = std::clamp(distance + s, minDistance, maxDistance);
 }
@@ -102,17 +101,20 @@ Vector3 SuperCamera::MouseKeyPan() const {
     bool inside = engine::Rect{0, 0, w, h}.Contains({m.x, m.y});
     bool edge = inside && allowEdgeMovement;
     Vector3 p(0);
-    if ((edge && m.y >= h - edgePadding) || (in.GetKey(keyMoveUp) && allowEdgeKeys))
+    if ((edge && m.y >= h - edgePadding) || (in.GetKey(keyMoveUp) && allowEdgeKeys)) {
         p.z = -scrollSpeed;
-    else if ((edge && m.y <= edgePadding) || (in.GetKey(keyMoveDown) && allowEdgeKeys))
+    } else if ((edge && m.y <= edgePadding) || (in.GetKey(keyMoveDown) && allowEdgeKeys)) {
         p.z = scrollSpeed;
-    if ((edge && m.x <= edgePadding) || (in.GetKey(keyMoveLeft) && allowEdgeKeys))
+    }
+    if ((edge && m.x <= edgePadding) || (in.GetKey(keyMoveLeft) && allowEdgeKeys)) {
         p.x = scrollSpeed;
-    else if ((edge && m.x >= w - edgePadding) || (in.GetKey(keyMoveRight) && allowEdgeKeys))
+    } else if ((edge && m.x >= w - edgePadding) || (in.GetKey(keyMoveRight) && allowEdgeKeys)) {
         p.x = -scrollSpeed;
-    if (allowMouseDrag && in.GetMouseButton(static_cast<int>(mouseDragButton)))
+    }
+    if (allowMouseDrag && in.GetMouseButton(static_cast<int>(mouseDragButton))) {
         p = {in.GetAxis(mouseHorizontalAxis) * mouseDragSensitivity.x, 0,
              in.GetAxis(mouseVerticalAxis) * mouseDragSensitivity.y};
+    }
     return p;
 }
 
@@ -141,11 +143,12 @@ void SuperCamera::Follow() {
     if (smoothOffset) o = _currentOffset + (o - _currentOffset) * engine::Clamp01(smoothOffsetSpeed * dt());
     _currentOffset = o;
     Vector3 g = target->position() + o;
-    if (!softTracking)
+    if (!softTracking) {
         _focalPoint->SetPosition(g);
-    else
+    } else {
         _focalPoint->SetPosition(
             orbit::SoftTrack(_focalPoint->position(), g, softTrackingRadius, softTrackingSpeed, dt()));
+    }
 }
 
 void SuperCamera::FadeListedObjects() {

@@ -91,9 +91,10 @@ AssetList AssetBundle::LoadEntries(const std::vector<std::size_t>& which) {
     auto shared = shared_.lock();
     if (!shared || !shared->engine) return out;
     auto& types = shared->engine->Get<AssetTypes>();
-    for (auto i : which)
+    for (auto i : which) {
         if (auto* kind = types.ByName(index_.entries[i].kind))
             if (auto obj = Decode(i, *kind)) out.push_back(std::move(obj));
+    }
     return out;
 }
 
@@ -111,9 +112,10 @@ std::vector<std::pair<std::string, std::shared_ptr<Object>>> AssetBundle::LoadAl
     auto shared = shared_.lock();
     if (!shared || !shared->engine) return out;
     auto& types = shared->engine->Get<AssetTypes>();
-    for (auto i : Select(nullptr, cls, false, false))
+    for (auto i : Select(nullptr, cls, false, false)) {
         if (auto* kind = types.ByName(index_.entries[i].kind))
             if (auto obj = Decode(i, *kind)) out.emplace_back(index_.entries[i].name, std::move(obj));
+    }
     return out;
 }
 
@@ -154,14 +156,14 @@ void AssetBundle::LoadEntriesThen(const std::vector<std::size_t>& which, std::fu
 
 Future<AssetList> AssetBundle::LoadEntriesAsync(const std::vector<std::size_t>& which) {
     // Completed from a call that already runs on the main thread, so it needs no second hop.
-    Promise<AssetList> promise([](std::function<void()> fn) { fn(); });
+    Promise<AssetList> promise([](const std::function<void()>& fn) { fn(); });
     auto future = promise.GetFuture();
     LoadEntriesThen(which, [promise](AssetList list) mutable { promise.Complete(std::move(list)); });
     return future;
 }
 
 Future<std::shared_ptr<Object>> AssetBundle::LoadAssetAsync(const std::string& assetName, const ClassInfo& cls) {
-    Promise<std::shared_ptr<Object>> promise([](std::function<void()> fn) { fn(); });
+    Promise<std::shared_ptr<Object>> promise([](const std::function<void()>& fn) { fn(); });
     auto future = promise.GetFuture();
     LoadEntriesThen(Select(&assetName, cls, false, true),
                     [promise](AssetList list) mutable { promise.Complete(list.empty() ? nullptr : list.front()); });

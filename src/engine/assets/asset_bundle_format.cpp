@@ -66,9 +66,10 @@ BundleHeader ParseBundleHeader(std::span<const std::uint8_t> header, std::uint64
     const std::uint64_t room = available - kBundleHeaderSize;
     if (h.indexSize > kBundleMaxIndexSize || h.indexSize > room)
         throw BundleFormatError(fmt::format("asset bundle index of {} bytes does not fit the file", h.indexSize));
-    if (h.count > h.indexSize / kMinEntrySize)
+    if (h.count > h.indexSize / kMinEntrySize) {
         throw BundleFormatError(
             fmt::format("asset bundle claims {} entries in an index of {} bytes", h.count, h.indexSize));
+    }
     if (h.dataSize > room - h.indexSize)
         throw BundleFormatError(fmt::format("asset bundle data of {} bytes runs past the end of the file", h.dataSize));
     return h;

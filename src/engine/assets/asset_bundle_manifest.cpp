@@ -59,11 +59,12 @@ std::vector<std::string> AssetBundleManifest::GetAllDependencies(const std::stri
     std::vector<std::string> out;
     std::set<std::string> seen;
     std::function<void(const std::string&)> walk = [&](const std::string& b) {
-        for (auto& d : GetDirectDependencies(b))
+        for (auto& d : GetDirectDependencies(b)) {
             if (seen.insert(d).second) {
                 out.push_back(d);
                 walk(d);
             }
+        }
     };
     walk(bundle);
     return out;

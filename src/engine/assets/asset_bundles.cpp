@@ -130,7 +130,7 @@ std::shared_ptr<AssetBundle> AssetBundles::LoadFromFile(const std::string& addre
 
 Future<std::shared_ptr<AssetBundle>> AssetBundles::LoadFromFileAsync(const std::string& address, std::uint64_t offset) {
     // Completed from a call that already runs on the main thread, so it needs no second hop.
-    Promise<std::shared_ptr<AssetBundle>> promise([](std::function<void()> fn) { fn(); });
+    Promise<std::shared_ptr<AssetBundle>> promise([](const std::function<void()>& fn) { fn(); });
     auto future = promise.GetFuture();
     std::weak_ptr<BundleShared> weak = shared_;
     shared_->worker->Submit([weak, address, offset, promise]() mutable {
@@ -148,11 +148,12 @@ Future<std::shared_ptr<AssetBundle>> AssetBundles::LoadFromFileAsync(const std::
             auto s = weak.lock();
             if (!s) return;
             if (error.empty()) {
-                for (auto& b : s->open)
+                for (auto& b : s->open) {
                     if (b->name() == index.name) {
                         error = fmt::format("{}: a bundle named \"{}\" is already open", file->path(), index.name);
                         break;
                     }
+                }
             }
             if (!error.empty()) {
                 LogError("{}", error);

@@ -40,11 +40,12 @@ std::shared_ptr<Object> DecodeMaterial(std::span<const std::uint8_t> bytes, cons
         for (auto& [k, v] : f->items()) m->SetFloat(k, v.get<float>());
     if (auto c = j.find("colors"); c != j.end())
         for (auto& [k, v] : c->items()) m->SetColor(k, ReadColor(v));
-    if (auto c = j.find("vectors"); c != j.end())
+    if (auto c = j.find("vectors"); c != j.end()) {
         for (auto& [k, v] : c->items()) {
             Color x = ReadColor(v);
             m->SetVector(k, {x.r, x.g, x.b, x.a});
         }
+    }
     return m;
 }
 

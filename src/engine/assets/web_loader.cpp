@@ -64,10 +64,11 @@ WebResult ReadLocal(const std::string& source, const std::string& path, bool toF
         in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
         auto got = in.gcount();
         if (got <= 0) break;
-        if (toFile)
+        if (toFile) {
             out.write(buf.data(), got);
-        else
+        } else {
             r.text.append(buf.data(), static_cast<std::size_t>(got));
+        }
         r.bytes += got;
     }
     if (in.bad()) {

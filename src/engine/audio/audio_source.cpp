@@ -79,10 +79,11 @@ void AudioSource::UnPause() {
 void AudioSource::SetTime(float t) {
     double len = clip_ ? clip_->length() : 0;
     double at = std::clamp(static_cast<double>(t), 0.0, len);
-    if (playing_ && !paused_)
+    if (playing_ && !paused_) {
         StartAt(at);
-    else
+    } else {
         time_ = at;
+    }
 }
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> c) {
@@ -101,7 +102,7 @@ void AudioSource::SetMute(bool m) {
     SetVolume(volume_);
 }
 
-void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> c, float volumeScale) {
+void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale) {
     if (!c) return;
     engine().Get<AudioSystem>().Play(c->chunk(), false, mute_ ? 0.f : volume_ * volumeScale);
 }

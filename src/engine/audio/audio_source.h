@@ -40,7 +40,7 @@ class AudioSource : public Component {
     void Pause();
     void UnPause();
     /// Plays a clip once over whatever this source plays, at volume × `volumeScale`.
-    void PlayOneShot(std::shared_ptr<AudioClip> c, float volumeScale);
+    void PlayOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale);
 
   private:
     bool Owns() const;

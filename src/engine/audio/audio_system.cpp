@@ -19,10 +19,11 @@ AudioSystem::~AudioSystem() {
 
 bool AudioSystem::Open(const char* driver) {
     // The choice is reset each time so that an earlier silent output does not decide a later one.
-    if (driver)
+    if (driver) {
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
-    else
+    } else {
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -63,10 +64,11 @@ int AudioSystem::Play(Mix_Chunk* chunk, bool loop, float volume) {
 
 void AudioSystem::PauseAll(bool paused) {
     if (!open_) return;
-    if (paused)
+    if (paused) {
         Mix_Pause(-1);
-    else
+    } else {
         Mix_Resume(-1);
+    }
 }
 
 }  // namespace engine

@@ -12,11 +12,12 @@ void Selectable::Awake() {
 
 bool Selectable::IsInteractable() const {
     if (!interactable_) return false;
-    for (auto* t = transform(); t; t = t->parent())
+    for (auto* t = transform(); t; t = t->parent()) {
         if (auto* g = t->sceneObject()->GetComponent<CanvasGroup>(); g && g->enabled()) {
             if (!g->interactable) return false;
             if (g->ignoreParentGroups) break;
         }
+    }
     return true;
 }
 

@@ -36,9 +36,10 @@ bool Canvas::isRootCanvas() const {
 }
 
 const Canvas* Canvas::sortingCanvas() const {
-    for (const auto* t = transform(); t; t = t->parent())
+    for (const auto* t = transform(); t; t = t->parent()) {
         if (auto* c = t->sceneObject()->GetComponent<Canvas>(); c && c->enabled())
             if (c->overrideSorting || !c->transform()->parent() || c->isRootCanvas()) return c;
+    }
     return this;
 }
 

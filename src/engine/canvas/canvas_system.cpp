@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -163,15 +164,15 @@ void CanvasSystem::Collect() {
     std::vector<Entry> previous = std::move(entries_);
     entries_.clear();
     auto take = [&](Canvas* c) -> Entry& {
-        for (auto& e : previous)
+        for (auto& e : previous) {
             if (e.canvas == c) {
-                entries_.push_back(std::move(e));
-                e.canvas = nullptr;
+                entries_.push_back(std::exchange(e, Entry{}));  // taken: no other canvas matches it
                 entries_.back().graphics.clear();
                 entries_.back().clips.clear();
                 entries_.back().alphas.clear();
                 return entries_.back();
             }
+        }
         entries_.emplace_back();
         entries_.back().canvas = c;
         return entries_.back();
@@ -230,11 +231,12 @@ void CanvasSystem::BuildMeshes() {
     // again: they are built once more in the same frame so that nothing is drawn from the old atlas.
     for (int pass = 0; pass < 3; ++pass) {
         bool any = false;
-        for (std::size_t i = 0; i < graphics_.size(); ++i)
+        for (std::size_t i = 0; i < graphics_.size(); ++i) {
             if (auto* g = graphics_[i]; g->isActiveAndEnabled() && g->Rebuild()) {
                 ++dev.stats().meshBuilds;
                 any = true;
             }
+        }
         if (!any) break;
     }
     for (auto& e : entries_) {
@@ -247,9 +249,10 @@ void CanvasSystem::BuildMeshes() {
             sig = Mix(sig, Bits(e.alphas[i]));
             sig = Mix(sig, reinterpret_cast<std::uintptr_t>(g->mainTexture()));
             sig = Mix(sig, reinterpret_cast<std::uintptr_t>(g->material().get()));
-            if (e.clips[i])
+            if (e.clips[i]) {
                 sig = Mix(Mix(Mix(Mix(sig, Bits(e.clips[i]->x)), Bits(e.clips[i]->y)), Bits(e.clips[i]->width)),
                           Bits(e.clips[i]->height));
+            }
         }
         if (e.built && sig == e.signature && e.uploadedGeneration == GraphicsDevice::LiveGeneration()) continue;
         e.signature = sig;
@@ -348,11 +351,12 @@ std::vector<RaycastResult> CanvasSystem::Raycast(Vector2 screen) {
             if (!g->raycastTarget || !g->isActiveAndEnabled()) continue;
             if (e.clips[i] && !cam && !e.clips[i]->Contains(screen)) continue;
             bool blocked = false;
-            for (auto* t = g->transform(); t; t = t->parent())
+            for (auto* t = g->transform(); t; t = t->parent()) {
                 if (auto* grp = t->sceneObject()->GetComponent<CanvasGroup>(); grp && grp->enabled()) {
                     if (!grp->blocksRaycasts) blocked = true;
                     if (grp->ignoreParentGroups) break;
                 }
+            }
             if (blocked || !g->Raycast(screen, cam)) continue;
             RaycastResult r;
             r.sceneObject = g->sceneObject();

@@ -67,7 +67,6 @@ class CanvasSystem : public System {
     std::vector<Graphic*> graphics_;
     std::vector<Entry> entries_;
     bool structureDirty_ = true;
-    bool hooked_ = false;
 };
 
 }  // namespace engine

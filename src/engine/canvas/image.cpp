@@ -104,13 +104,14 @@ void Image::Sliced(VertexList& out, Rect r, Vector4 uv) const {
     float ys[4] = {r.y, r.y + b.y * sy, r.yMax() - b.w * sy, r.yMax()};
     float us[4] = {uv.x, (sr.x + b.x) / tw, (sr.xMax() - b.z) / tw, uv.z};
     float vs[4] = {uv.y, (sr.y + b.y) / th, (sr.yMax() - b.w) / th, uv.w};
-    for (int y = 0; y < 3; ++y)
+    for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < 3; ++x) {
             if (x == 1 && y == 1 && !fillCenter_) continue;
             if (xs[x + 1] - xs[x] <= 0 || ys[y + 1] - ys[y] <= 0) continue;
             AddRectQuad(out, {xs[x], ys[y], xs[x + 1] - xs[x], ys[y + 1] - ys[y]}, color(),
                         {us[x], vs[y], us[x + 1], vs[y + 1]});
         }
+    }
 }
 
 void Image::Filled(VertexList& out, Rect r, Vector4 uv) const {
@@ -122,16 +123,18 @@ void Image::Filled(VertexList& out, Rect r, Vector4 uv) const {
         Vector4 t = uv;
         if (horizontal) {
             q.width = r.width * f;
-            if (fillOrigin_ == 1)
+            if (fillOrigin_ == 1) {
                 q.x = r.xMax() - q.width, t.x = uv.z - (uv.z - uv.x) * f;
-            else
+            } else {
                 t.z = uv.x + (uv.z - uv.x) * f;
+            }
         } else {
             q.height = r.height * f;
-            if (fillOrigin_ == 1)
+            if (fillOrigin_ == 1) {
                 q.y = r.yMax() - q.height, t.y = uv.w - (uv.w - uv.y) * f;
-            else
+            } else {
                 t.w = uv.y + (uv.w - uv.y) * f;
+            }
         }
         AddRectQuad(out, q, color(), t);
         return;
@@ -163,9 +166,10 @@ void Image::Filled(VertexList& out, Rect r, Vector4 uv) const {
     auto base = static_cast<std::uint32_t>(out.vertices.size());
     out.vertices.push_back(at(centre));
     for (int i = 0; i <= steps; ++i) out.vertices.push_back(at(edge(start + sweep * static_cast<float>(i) / steps)));
-    for (int i = 0; i < steps; ++i)
+    for (int i = 0; i < steps; ++i) {
         out.indices.insert(out.indices.end(),
                            {base, base + 1 + static_cast<std::uint32_t>(i), base + 2 + static_cast<std::uint32_t>(i)});
+    }
 }
 
 }  // namespace engine

@@ -150,9 +150,10 @@ bool RectTransform::ContainsScreenPoint(Vector2 screen, Camera* cam) const {
 }
 
 Camera* RectTransform::EventCamera() const {
-    for (auto* t = transform(); t; t = t->parent())
+    for (auto* t = transform(); t; t = t->parent()) {
         if (auto* c = t->sceneObject()->GetComponent<Canvas>(); c && c->isActiveAndEnabled())
             return c->rootCanvas() ? c->rootCanvas()->ViewCamera() : nullptr;
+    }
     return nullptr;
 }
 

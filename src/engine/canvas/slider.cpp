@@ -61,10 +61,11 @@ void Slider::UpdateVisuals() {
     float n = normalizedValue();
     if (auto* f = fill_.Get()) {
         Vector2 lo{0, 0}, hi{1, 1};
-        if (reverse)
+        if (reverse) {
             lo[axis] = 1 - n;
-        else
+        } else {
             hi[axis] = n;
+        }
         f->SetAnchorMin(lo);
         f->SetAnchorMax(hi);
     }

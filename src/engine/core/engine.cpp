@@ -257,7 +257,7 @@ void Engine::ResumeRoutines(WaitKind kind) {
 }
 
 void Engine::StopRoutine(RoutineHandle h) {
-    for (auto& s : routines_)
+    for (auto& s : routines_) {
         if (s->id == h.id) {
             auto keep = s;
             if (keep->running) {
@@ -268,6 +268,7 @@ void Engine::StopRoutine(RoutineHandle h) {
             }
             return;
         }
+    }
 }
 
 void Engine::StopRoutines(Component* owner) {
@@ -324,22 +325,25 @@ void Engine::RequestQuit(int code) {
 }
 
 void Engine::SetPaused(bool paused) {
-    for (auto* o : scene_->All())
+    for (auto* o : scene_->All()) {
         for (auto& c : o->components())
             if (c->awoken()) Guarded(*this, c->GetClass().name, [&] { c->OnApplicationPause(paused); });
+    }
 }
 
 void Engine::SetFocused(bool focused) {
-    for (auto* o : scene_->All())
+    for (auto* o : scene_->All()) {
         for (auto& c : o->components())
             if (c->awoken()) Guarded(*this, c->GetClass().name, [&] { c->OnApplicationFocus(focused); });
+    }
 }
 
 void Engine::Shutdown() {
     if (shutDown_) return;
-    for (auto* o : scene_->All())
+    for (auto* o : scene_->All()) {
         for (auto& c : o->components())
             if (c->awoken()) Guarded(*this, c->GetClass().name, [&] { c->OnApplicationQuit(); });
+    }
     for (auto& s : systems_) Guarded(*this, "system", [&] { s->OnShutdown(); });
     scene_->Clear();
     for (auto& s : routines_)

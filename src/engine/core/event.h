@@ -25,20 +25,22 @@ class Event {
     /// Removes the first handler added with this key. Returns whether one was found.
     bool Remove(const void* key) {
         auto& hs = state_->handlers;
-        for (auto it = hs.begin(); it != hs.end(); ++it)
+        for (auto it = hs.begin(); it != hs.end(); ++it) {
             if (it->key == key && it->fn) {
                 hs.erase(it);
                 return true;
             }
+        }
         return false;
     }
     bool RemoveId(std::uint64_t id) {
         auto& hs = state_->handlers;
-        for (auto it = hs.begin(); it != hs.end(); ++it)
+        for (auto it = hs.begin(); it != hs.end(); ++it) {
             if (it->id == id) {
                 hs.erase(it);
                 return true;
             }
+        }
         return false;
     }
     void Clear() { state_->handlers.clear(); }
@@ -53,7 +55,7 @@ class Event {
         if constexpr ((std::is_copy_constructible_v<std::decay_t<Args>> && ...)) {
             if (keep->handlers.size() > 1) {
                 std::tuple<std::decay_t<Args>...> copies(args...);
-                std::apply([this, &keep](auto&... a) { Raise(keep, a...); }, copies);
+                std::apply([&](auto&... a) { Raise(keep, a...); }, copies);
                 return;
             }
         }
@@ -78,11 +80,12 @@ class Event {
         for (auto& h : keep->handlers) ids.push_back(h.id);
         for (auto id : ids) {
             Handler fn;
-            for (auto& h : keep->handlers)
+            for (auto& h : keep->handlers) {
                 if (h.id == id) {
                     fn = h.fn;
                     break;
                 }
+            }
             if (fn) fn(args...);
         }
     }

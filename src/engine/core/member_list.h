@@ -91,12 +91,13 @@ class MemberLister : public NullReader {
     }
     /// Overloads and a derived class's redefinition are one entry.
     MemberLister& Add(const std::string& name, MemberKind kind, bool readOnly) {
-        for (auto& m : out_)
+        for (auto& m : out_) {
             if (m.name == name && IsStatic(m.kind) == IsStatic(kind)) {
                 m.kind = kind;
                 m.readOnly = readOnly;
                 return *this;
             }
+        }
         out_.push_back({name, kind, readOnly});
         return *this;
     }

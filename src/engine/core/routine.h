@@ -160,9 +160,9 @@ class Future {
 template <class T>
 class Promise {
   public:
-    explicit Promise(std::function<void(std::function<void()>)> post)
+    explicit Promise(const std::function<void(std::function<void()>)>& post)
         : s_(std::make_shared<typename Future<T>::Shared>()) {
-        s_->post = std::move(post);
+        s_->post = post;
     }
     Future<T> GetFuture() const { return Future<T>(s_); }
     void Complete(T value) {

@@ -3,7 +3,7 @@
 namespace engine {
 
 ThreadPool::ThreadPool(Engine&, unsigned threads) {
-    for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this](std::stop_token st) { Work(st); });
+    for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this](const std::stop_token& st) { Work(st); });
 }
 
 ThreadPool::~ThreadPool() {
@@ -20,7 +20,7 @@ void ThreadPool::Queue(std::function<void()> job) {
     wake_.notify_one();
 }
 
-void ThreadPool::Work(std::stop_token stop) {
+void ThreadPool::Work(const std::stop_token& stop) {
     for (;;) {
         std::function<void()> job;
         {

@@ -19,7 +19,7 @@ class ThreadPool : public Service {
     void Queue(std::function<void()> job);
 
   private:
-    void Work(std::stop_token stop);
+    void Work(const std::stop_token& stop);
     std::mutex mutex_;
     std::condition_variable_any wake_;
     std::deque<std::function<void()>> jobs_;

@@ -36,9 +36,10 @@ void EventSystem::OnFrame(FrameStage s) {
         }
         return;
     }
-    if (in.mousePresent())
+    if (in.mousePresent()) {
         Process(-1, Vector2(in.mousePosition()), in.GetKeyDown(keys::Mouse0), in.GetKeyUp(keys::Mouse0),
                 in.mouseScrollDelta());
+    }
 }
 
 void EventSystem::Process(int id, Vector2 pos, bool pressed, bool released, Vector2 scroll) {
@@ -76,18 +77,20 @@ void EventSystem::Process(int id, Vector2 pos, bool pressed, bool released, Vect
         // With no down handler the click handler is the one pressed.
         if (!press) press = FindHandler<IPointerClickHandler>(over);
         float now = static_cast<float>(engine_.time().unscaledTime);
-        if (press && press == ev.lastPress.Get() && now - ev.clickTime < 0.3f)
+        if (press && press == ev.lastPress.Get() && now - ev.clickTime < 0.3f) {
             ++ev.clickCount;
-        else
+        } else {
             ev.clickCount = 1;
+        }
         ev.clickTime = now;
         ev.pointerPress = press;
         ev.lastPress = press;
         selected_ = press;
         ev.pointerDrag = FindHandler<IDragHandler>(over);
-        if (auto* d = ev.pointerDrag.Get())
+        if (auto* d = ev.pointerDrag.Get()) {
             Execute<IInitializePotentialDragHandler>(
                 d, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(ev); });
+        }
     }
 
     // Drags begin past the threshold, and move with the pointer while it is held.

@@ -92,10 +92,11 @@ void InputState::BeginFrame(float dt) {
                     t.phase = static_cast<int>(TouchPhase::Began);
                     // Taps within 0.3 s of the last one raise the tap count.
                     static constexpr double kTapWindow = 0.3;
-                    if (!tapTimes_.empty() && now - tapTimes_.back() <= kTapWindow)
+                    if (!tapTimes_.empty() && now - tapTimes_.back() <= kTapWindow) {
                         t.tapCount = static_cast<int>(tapTimes_.size()) + 1;
-                    else
+                    } else {
                         tapTimes_.clear();
+                    }
                     tapTimes_.push_back(static_cast<float>(now));
                     touches_.push_back(t);
                 } else if (it != touches_.end()) {

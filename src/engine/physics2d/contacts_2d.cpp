@@ -35,9 +35,10 @@ std::vector<b2PolygonShape> WorldShapes(const PolygonCollider2D& c) {
 bool Overlap(const std::vector<b2PolygonShape>& a, const std::vector<b2PolygonShape>& b) {
     b2Transform id;
     id.SetIdentity();
-    for (const auto& x : a)
+    for (const auto& x : a) {
         for (const auto& y : b)
             if (b2TestOverlap(&x, 0, &y, 0, id, id)) return true;
+    }
     return false;
 }
 
@@ -46,9 +47,10 @@ void Notify(Collider2D* on, F&& fn) {
     if (!on) return;
     std::vector<Ref<Component>> comps;
     for (auto& c : on->sceneObject()->components()) comps.emplace_back(c.get());
-    for (auto& r : comps)
+    for (auto& r : comps) {
         if (auto* c = r.Get(); c && c->isActiveAndEnabled())
             if (auto* h = dynamic_cast<IContacts2D*>(c)) fn(*h);
+    }
 }
 
 std::shared_ptr<Collision2D> Record(PolygonCollider2D* self, PolygonCollider2D* other) {
@@ -77,20 +79,22 @@ void Contacts2D::OnFrame(FrameStage s) {
 
 void Contacts2D::Step() {
     std::vector<PolygonCollider2D*> live;
-    for (auto* o : engine_.scene().All())
+    for (auto* o : engine_.scene().All()) {
         for (auto* c : o->GetComponents(PolygonCollider2D::StaticClass()))
             if (c->isActiveAndEnabled()) live.push_back(static_cast<PolygonCollider2D*>(c));
+    }
     std::vector<std::vector<b2PolygonShape>> shapes;
     shapes.reserve(live.size());
     for (auto* c : live) shapes.push_back(WorldShapes(*c));
 
     std::map<std::pair<const void*, const void*>, Pair> now;
-    for (std::size_t i = 0; i < live.size(); ++i)
+    for (std::size_t i = 0; i < live.size(); ++i) {
         for (std::size_t j = i + 1; j < live.size(); ++j) {
             if (live[i]->sceneObject() == live[j]->sceneObject()) continue;
             if (!Overlap(shapes[i], shapes[j])) continue;
             now[{live[i], live[j]}] = Pair{live[i], live[j], live[i]->isTrigger || live[j]->isTrigger};
         }
+    }
     // Exits first (of pairs that parted, or whose collider went), then enters and stays.
     auto previous = std::move(touching_);
     touching_ = now;

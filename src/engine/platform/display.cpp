@@ -110,10 +110,11 @@ std::unique_ptr<Display> Display::Open(Engine& engine, const DisplayOptions& opt
         return d;
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        if (options.headless)
+        if (options.headless) {
             LogError("cannot draw without a display: {}", SDL_GetError());
-        else
+        } else {
             LogError("no display could be opened ({}); run with --headless to play without a window", SDL_GetError());
+        }
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -308,9 +309,10 @@ bool Display::SaveScreenshot(const std::string& png) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
     if (!s) return false;
     SDL_LockSurface(s);
-    for (int y = 0; y < h; ++y)
+    for (int y = 0; y < h; ++y) {
         std::memcpy(static_cast<std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch,
                     &px[static_cast<std::size_t>(h - 1 - y) * w * 4], static_cast<std::size_t>(w) * 4);
+    }
     SDL_UnlockSurface(s);
     bool ok = IMG_SavePNG(s, png.c_str()) == 0;
     if (!ok) LogError("cannot write the screenshot {}: {}", png, IMG_GetError());

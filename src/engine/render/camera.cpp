@@ -62,9 +62,10 @@ glm::mat4 Camera::worldToCameraMatrix() const {
 
 glm::mat4 Camera::projectionMatrix() const {
     float a = aspect();
-    if (orthographic)
+    if (orthographic) {
         return glm::orthoLH_NO(-orthographicSize * a, orthographicSize * a, -orthographicSize, orthographicSize,
                                nearClipPlane, farClipPlane);
+    }
     return glm::perspectiveLH_NO(glm::radians(fieldOfView), a, nearClipPlane, farClipPlane);
 }
 

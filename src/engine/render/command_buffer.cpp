@@ -63,7 +63,7 @@ RenderTexture* Resolve(const RenderTargetIdentifier& id, std::map<int, std::shar
 }  // namespace
 
 void CommandBuffer::Blit(const RenderTargetIdentifier& src, const RenderTargetIdentifier& dst,
-                         std::shared_ptr<Material> material, int pass) {
+                         const std::shared_ptr<Material>& material, int pass) {
     steps_.push_back([=, this](Run& r) {
         auto& dev = r.engine.Get<GraphicsDevice>();
         bool srcMissing = false, dstMissing = false;

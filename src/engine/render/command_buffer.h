@@ -46,7 +46,7 @@ class CommandBuffer : public Object {
     void ReleaseTemporaryRT(int nameId);
     /// Copies `src` into `dst`, scaled to fill it; through pass `pass` of `material` when given (-1: every pass).
     void Blit(const RenderTargetIdentifier& src, const RenderTargetIdentifier& dst,
-              std::shared_ptr<Material> material = nullptr, int pass = -1);
+              const std::shared_ptr<Material>& material = nullptr, int pass = -1);
     /// Sets a float that every shader reads when its material does not set it.
     void SetGlobalFloat(int nameId, float value);
     void ClearRenderTarget(bool depth, bool color, Color background);

@@ -100,9 +100,10 @@ struct Font::Impl {
         g.info.maxY = slot->bitmap_top;
         g.info.minY = slot->bitmap_top - g.h;
         g.alpha.resize(static_cast<std::size_t>(g.w) * static_cast<std::size_t>(g.h));
-        for (int r = 0; r < g.h; ++r)
+        for (int r = 0; r < g.h; ++r) {
             std::memcpy(&g.alpha[static_cast<std::size_t>(r) * static_cast<std::size_t>(g.w)],
                         bm.buffer + static_cast<std::ptrdiff_t>(r) * bm.pitch, static_cast<std::size_t>(g.w));
+        }
         return g;
     }
 };
@@ -240,12 +241,13 @@ bool Font::Repack(bool keepAll) {
     for (;;) {
         im.ResetShelves();
         ok = true;
-        for (auto* g : order)
+        for (auto* g : order) {
             if (!im.Fit(side, g->w, g->h, g->x, g->y)) {
                 g->x = g->y = -1;
                 ok = false;
                 if (keepAll) break;
             }
+        }
         if (ok || side >= maxAtlas_) break;
         for (auto* g : order) g->x = g->y = -1;
         side = std::min(side * 2, maxAtlas_);

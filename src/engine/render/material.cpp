@@ -63,14 +63,16 @@ std::uint32_t Material::Apply(int pass, Texture* fallback, const glm::mat4& mvp)
     }
     Color mc = GetColor("_Color");
     glUniform4f(glGetUniformLocation(prog, "_Color"), mc.r, mc.g, mc.b, mc.a);
-    for (auto& [n, v] : Shader::globalFloats())
+    for (auto& [n, v] : Shader::globalFloats()) {
         if (!floats_.count(n))
             if (GLint loc = glGetUniformLocation(prog, n.c_str()); loc >= 0) glUniform1f(loc, v);
+    }
     for (auto& [n, v] : floats_)
         if (GLint loc = glGetUniformLocation(prog, n.c_str()); loc >= 0) glUniform1f(loc, v);
-    for (auto& [n, v] : colors_)
+    for (auto& [n, v] : colors_) {
         if (GLint loc = glGetUniformLocation(prog, n.c_str()); loc >= 0 && n != "_Color")
             glUniform4f(loc, v.r, v.g, v.b, v.a);
+    }
     for (auto& [n, v] : vectors_)
         if (GLint loc = glGetUniformLocation(prog, n.c_str()); loc >= 0) glUniform4f(loc, v.x, v.y, v.z, v.w);
     for (auto& [n, t] : textures_) {

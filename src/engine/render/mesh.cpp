@@ -18,12 +18,14 @@ void Mesh::SetColors(std::vector<Color> v) {
     ++version_;
 }
 void Mesh::SetTriangles(std::vector<int> t) {
-    if (t.size() % 3 != 0)
+    if (t.size() % 3 != 0) {
         throw std::invalid_argument(
             "Failed setting triangles. The number of supplied triangle indices must be a multiple of 3.");
-    for (int i : t)
+    }
+    for (int i : t) {
         if (i < 0 || i >= vertexCount())
             throw std::out_of_range("Failed setting triangles. Some indices are referencing out of bounds vertices.");
+    }
     triangles_ = std::move(t);
     ++version_;
 }

@@ -116,9 +116,10 @@ void Texture2D::SetPixel(int x, int y, Color c) {
 void Texture2D::SetBlock(int x, int y, int w, int h, std::span<const std::uint8_t> rgba) {
     if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > width_ || y + h > height_) return;
     if (rgba.size() < static_cast<std::size_t>(w) * h * 4) return;
-    for (int row = 0; row < h; ++row)
+    for (int row = 0; row < h; ++row) {
         std::memcpy(&pixels_[(static_cast<std::size_t>(y + row) * width_ + x) * 4],
                     &rgba[static_cast<std::size_t>(row) * w * 4], static_cast<std::size_t>(w) * 4);
+    }
     dirty_ = true;
 }
 

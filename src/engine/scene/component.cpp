@@ -26,10 +26,11 @@ void Component::SetEnabled(bool on) {
     if (on == enabled_) return;
     enabled_ = on;
     if (!owner_ || !owner_->activeInHierarchy() || destroying_) return;
-    if (on)
+    if (on) {
         owner_->ActivateComponent(this);
-    else
+    } else {
         owner_->DeactivateComponent(this);
+    }
 }
 
 RoutineHandle Component::StartRoutine(Routine r) {

@@ -38,9 +38,10 @@ SceneObject* Scene::Find(const std::string& name) const {
         // A path: the first segment names a root object.
         auto slash = name.find('/');
         std::string first = name.substr(0, slash);
-        for (auto* r : Roots())
+        for (auto* r : Roots()) {
             if (r->activeInHierarchy() && r->name() == first)
                 if (auto* t = r->transform()->Find(name.substr(slash + 1))) return t->sceneObject();
+        }
         return nullptr;
     }
     for (auto& o : objects_)
@@ -71,10 +72,11 @@ void Scene::DestroyImmediate(Object* obj) {
     if (auto* o = dynamic_cast<SceneObject*>(obj)) {
         DestroyObjectNow(o);
     } else if (auto* c = dynamic_cast<Component*>(obj)) {
-        if (c == c->transform())
+        if (c == c->transform()) {
             DestroyObjectNow(c->sceneObject());
-        else
+        } else {
             c->sceneObject()->DestroyComponent(c);
+        }
     }
 }
 
@@ -123,11 +125,12 @@ void Scene::Clear() {
     while (!objects_.empty()) {
         // Roots last made first; each takes its children with it.
         SceneObject* last = nullptr;
-        for (auto it = objects_.rbegin(); it != objects_.rend(); ++it)
+        for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
             if (!(*it)->transform()->parent()) {
                 last = it->get();
                 break;
             }
+        }
         if (!last) last = objects_.back().get();
         DestroyObjectNow(last);
     }

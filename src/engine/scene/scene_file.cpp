@@ -102,7 +102,7 @@ class Reader final : public LoadContext {
             if (!known && !members.Find(key)) Fail(where, fmt::format("unknown member \"{}\"", key));
         }
         SceneObject* o = engine_.scene().Create(name, parent);
-        if (!parentPath.size()) roots_.push_back(o);
+        if (parentPath.empty()) roots_.push_back(o);
         bool active = true;
         if (entry.contains("active")) ReadValue(entry["active"], active, where, "active");
         if (parentPath.empty()) {
@@ -166,7 +166,7 @@ class Reader final : public LoadContext {
                 pending_.push_back({c, &cj, where});
             }
         }
-        for (auto& [key, v] : entry.items())
+        for (auto& [key, v] : entry.items()) {
             if (auto* r = members.Find(key)) {
                 try {
                     (*r)(*o, v, *this);
@@ -174,6 +174,7 @@ class Reader final : public LoadContext {
                     Fail(where, fmt::format("{}: {}", key, e.what()));
                 }
             }
+        }
         if (entry.contains("children")) {
             auto& kids = entry["children"];
             if (!kids.is_array()) Fail(where, "children: an array expected");
@@ -187,11 +188,12 @@ class Reader final : public LoadContext {
         for (auto& [key, v] : p.json->items()) {
             if (key == "type") continue;
             const StoredField* field = nullptr;
-            for (auto& f : cls.fields)
+            for (auto& f : cls.fields) {
                 if (f->name == key) {
                     field = f.get();
                     break;
                 }
+            }
             if (!field) Fail(p.where, fmt::format("{}.{}: unknown field", cls.ShortName(), key));
             try {
                 field->read(*p.component, v, *this);
@@ -277,10 +279,11 @@ SceneObject* CopyTree(const SceneObject& src, Transform* parent, Remap& remap,
                       std::vector<std::pair<const Component*, Component*>>& comps) {
     Scene& scene = src.scene();
     SceneObject* o = scene.Create(src.name(), parent);
-    if (!parent)
+    if (!parent) {
         o->SetActive(false);
-    else
+    } else {
         o->SetActive(src.activeSelf());
+    }
     o->SetTag(src.tag());
     o->SetLayer(src.layer());
     auto* st = src.transform();

@@ -153,12 +153,13 @@ void SceneObject::DestroyComponent(Component* c) {
     e.Untrack(c);
     if (c->awoken_) Guarded(e, c->GetClass().name, [c] { c->OnDestroy(); });
     c->DetachRefs();
-    for (auto it = components_.begin(); it != components_.end(); ++it)
+    for (auto it = components_.begin(); it != components_.end(); ++it) {
         if (it->get() == c) {
             auto owned = std::move(*it);
             components_.erase(it);
             break;
         }
+    }
 }
 
 }  // namespace engine

@@ -58,11 +58,12 @@ Transform* Transform::Find(const std::string& path) const {
         if (part.empty()) {
             next = cur;
         } else {
-            for (auto* c : cur->children_)
+            for (auto* c : cur->children_) {
                 if (c->sceneObject()->name() == part) {
                     next = c;
                     break;
                 }
+            }
         }
         cur = next;
         if (slash == std::string::npos) break;
@@ -195,18 +196,20 @@ glm::vec3 Transform::InverseTransformPoint(glm::vec3 p) const {
 }
 
 void Transform::Translate(glm::vec3 d, bool world) {
-    if (world)
+    if (world) {
         SetPosition(position() + d);
-    else
+    } else {
         SetPosition(position() + rotation() * d);
+    }
 }
 
 void Transform::Rotate(glm::vec3 euler, bool world) {
     glm::quat q = FromEuler(euler);
-    if (world)
+    if (world) {
         SetRotation(q * rotation());
-    else
+    } else {
         SetLocalRotation(localRotation_ * q);
+    }
 }
 
 void Transform::LookAt(glm::vec3 target, glm::vec3 worldUp) {

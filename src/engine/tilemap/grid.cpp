@@ -106,7 +106,7 @@ Vector3Int GridGeometry::LocalToCell(Vector3 local) const {
     Vector3 p = InverseSwizzle(swizzle, local);
     Vector3Int best = guess;
     float bestD = 1e30f;
-    for (int dy = -1; dy <= 1; ++dy)
+    for (int dy = -1; dy <= 1; ++dy) {
         for (int dx = -1; dx <= 1; ++dx) {
             Vector3Int cand{guess.x + dx, guess.y + dy, guess.z};
             Vector3 q = InverseSwizzle(swizzle, CellToLocal(cand));
@@ -116,6 +116,7 @@ Vector3Int GridGeometry::LocalToCell(Vector3 local) const {
                 best = cand;
             }
         }
+    }
     return best;
 }
 

@@ -75,7 +75,7 @@ void Tilemap::ReleaseSlot(std::uint16_t slot) {
     freeSlots_.push_back(slot);
 }
 
-void Tilemap::SetTile(Vector3Int cell, std::shared_ptr<TileBase> tile) {
+void Tilemap::SetTile(Vector3Int cell, const std::shared_ptr<TileBase>& tile) {
     auto key = KeyOf(ChunkOf(cell.x), ChunkOf(cell.y), cell.z);
     auto idx = IndexIn(cell);
     auto it = chunks_.find(key);

@@ -35,7 +35,7 @@ class Tilemap : public Component {
 
     std::shared_ptr<TileBase> GetTile(Vector3Int cell) const;
     /// Puts a tile in a cell (null clears it); the cell's matrix is reset.
-    void SetTile(Vector3Int cell, std::shared_ptr<TileBase> tile);
+    void SetTile(Vector3Int cell, const std::shared_ptr<TileBase>& tile);
     bool HasTile(Vector3Int cell) const { return Find(cell) != 0; }
     /// Sets the matrix of the tile in a cell (nothing on an empty cell).
     void SetTransformMatrix(Vector3Int cell, const glm::mat4& m);

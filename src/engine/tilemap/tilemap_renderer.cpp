@@ -133,7 +133,7 @@ std::vector<const TilemapRenderer::Built*> TilemapRenderer::Prepare(const glm::m
         int c0 = Tilemap::ChunkOf(r.xMin), c1 = Tilemap::ChunkOf(r.xMax);
         int d0 = Tilemap::ChunkOf(r.yMin), d1 = Tilemap::ChunkOf(r.yMax);
         // The map keeps one plane of chunks per z in use; the map's own plane is z = 0.
-        for (int cy = d0; cy <= d1; ++cy)
+        for (int cy = d0; cy <= d1; ++cy) {
             for (int cx = c0; cx <= c1; ++cx) {
                 auto key = Tilemap::KeyOf(cx, cy, 0);
                 const auto* chunk = map->FindChunk(key);
@@ -146,6 +146,7 @@ std::vector<const TilemapRenderer::Built*> TilemapRenderer::Prepare(const glm::m
                 b.lastSeen = frame;
                 visible_.push_back(&b);
             }
+        }
     }
     std::erase_if(built_, [&](const auto& kv) { return frame - kv.second.lastSeen > kKeepFrames; });
     return visible_;

@@ -40,14 +40,14 @@ SoundManager::Clip SoundManager::Get(const std::string& key) {
     return list[static_cast<std::size_t>(engine().Get<engine::Random>().Range(0, static_cast<int>(list.size())))];
 }
 
-void SoundManager::GetClip(const std::string& abName, const std::string& asName, std::function<void(const Clip&)> use,
-                           std::function<void()> silent) {
+void SoundManager::GetClip(const std::string& abName, const std::string& asName,
+                           const std::function<void(const Clip&)>& use, const std::function<void()>& silent) {
     if (auto clip = Get(asName)) {
         use(clip);
         return;
     }
     engine::Ref<SoundManager> self(this);
-    loader_->Load(abName, asName, [self, abName, asName, use, silent](ClipAnswer answer, Clip clip) {
+    loader_->Load(abName, asName, [self, abName, asName, use, silent](ClipAnswer answer, const Clip& clip) {
         auto* m = self.Get();
         if (!m) return;
         if (answer == ClipAnswer::Unavailable) {
@@ -62,9 +62,11 @@ void SoundManager::GetClip(const std::string& abName, const std::string& asName,
         // Stored as numbered variants: ask for them all; each that arrives joins the plain name's list. This
         // request gets what is cached by now.
         for (std::int32_t i = 1; i <= m->soundTypeNumMax; ++i) {
-            m->loader_->Load(abName, asName + "_" + std::to_string(i), [self, asName](ClipAnswer a, Clip variant) {
-                if (auto* owner = self.Get(); owner && a == ClipAnswer::Loaded) owner->Add(asName, variant);
-            });
+            m->loader_->Load(abName, asName + "_" + std::to_string(i),
+                             [self, asName](ClipAnswer a, const Clip& variant) {
+                                 if (auto* owner = self.Get(); owner && a == ClipAnswer::Loaded)
+                                     owner->Add(asName, variant);
+                             });
         }
         use(m->Get(asName));
     });
@@ -101,20 +103,22 @@ void SoundManager::PlayBgSound(const Clip& clip) {
     auto& src = *backgroundAudioSource_;
     src.SetClip(clip);
     src.SetVolume(backgroundSoundVal_);
-    if (backgroundSoundEnable_)
+    if (backgroundSoundEnable_) {
         src.Play();
-    else
+    } else {
         src.Stop();
+    }
 }
 
 void SoundManager::SetBackgroundEnable(bool on) {
     if (on == backgroundSoundEnable_) return;
     backgroundSoundEnable_ = on;
     if (!backgroundAudioSource_) return;
-    if (on)
+    if (on) {
         backgroundAudioSource_->Play();
-    else
+    } else {
         backgroundAudioSource_->Stop();
+    }
 }
 
 void SoundManager::SetBackgroundVolume(float v) {
@@ -129,7 +133,7 @@ void SoundManager::PlaySound(const std::string& abName, const std::string& asNam
 }
 
 void SoundManager::PlayClip(const std::string& abName, const std::string& asName, float volume, bool isLoop,
-                            bool isQueue, Played played) {
+                            bool isQueue, const Played& played) {
     if (!effectSoundEnable_) {
         if (played) played(nullptr);
         return;

@@ -70,7 +70,7 @@ class SoundManager : public Manager {
     Clip Get(const std::string& key);
     /// An effect request; `played` hears what came of it.
     void PlayClip(const std::string& abName, const std::string& asName, float volume, bool isLoop, bool isQueue,
-                  Played played = {});
+                  const Played& played = {});
     void PlayBgSound(const Clip& clip);
     /// Plays a clip at hand on an effect source; the source it started, or null.
     SoundSource* PlayEffectSound(const Clip& clip, float volume, bool isQueue, bool isLoop);
@@ -86,8 +86,8 @@ class SoundManager : public Manager {
   private:
     /// Gives `use` the clip: cached, loaded, or a cached variant once the variants were asked for. Nothing is
     /// given when the bundle cannot be opened; then `silent` runs, when set.
-    void GetClip(const std::string& abName, const std::string& asName, std::function<void(const Clip&)> use,
-                 std::function<void()> silent = {});
+    void GetClip(const std::string& abName, const std::string& asName, const std::function<void(const Clip&)>& use,
+                 const std::function<void()>& silent = {});
     std::unique_ptr<SoundSource> CloneTemplate(const std::string& name);
     std::string NameOf(const Clip& clip) const;
     engine::Routine RunQueue();

@@ -63,11 +63,12 @@ void BlurCapture::Clear(engine::Engine& e, engine::RenderTexture& rt) {
 
 void BlurCapture::AfterCamera(engine::Camera* cam) {
     if (!cam) return;
-    for (auto& [id, p] : pending_)
+    for (auto& [id, p] : pending_) {
         if (!p.done && p.camera.Get() == cam) {
             p.done = true;
             Run(p);
         }
+    }
 }
 
 void BlurCapture::Run(Pending& p) {

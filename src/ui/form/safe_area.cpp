@@ -111,9 +111,10 @@ void SafeArea::Apply(engine::Rect r) {
     auto a = SafeAnchors(r, w, h, ConformX, ConformY);
     panel->SetAnchorMin({a.x, a.y});
     panel->SetAnchorMax({a.z, a.w});
-    if (Logging)
+    if (Logging) {
         engine::LogInfo("New safe area applied to {}: x={}, y={}, w={}, h={} on full extents w={}, h={}", name(), r.x,
                         r.y, r.width, r.height, w, h);
+    }
 }
 
 }  // namespace vantor

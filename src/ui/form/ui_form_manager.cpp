@@ -38,6 +38,7 @@ std::vector<float> BlurSizes(int& iterate, float& spread) {
     iterate = std::max(1, iterate);
     spread = std::max(0.01f, spread);
     std::vector<float> sizes;
+    sizes.reserve(iterate);
     for (int i = 0; i < iterate; ++i) sizes.push_back(1.f + static_cast<float>(i) * spread);
     return sizes;
 }
@@ -99,11 +100,12 @@ std::vector<engine::SceneObject*> UIFormManager::Groups() const {
 
 bool UIFormManager::AddUIGroup(const std::string& uiGroupName, int depth) {
     auto key = "UIGroup_" + uiGroupName;
-    for (const auto& entry : m_UIGroupObjects)
+    for (const auto& entry : m_UIGroupObjects) {
         if (entry.first == key) {
             engine::LogWarning("Add UI group '{}' failure. is already exists", key);
             return false;
         }
+    }
     auto* root = m_InstanceRoot.Get();
     if (!root) return false;
     auto* obj = engine().scene().Create(key);
@@ -150,9 +152,10 @@ bool UIFormManager::RemoveUI(engine::SceneObject* uiObj) {
     }
     const std::string parentName = parent->name();
     engine().scene().DestroyImmediate(uiObj);
-    for (const auto& [k, obj] : m_UIGroupObjects)
+    for (const auto& [k, obj] : m_UIGroupObjects) {
         if (k == parentName && obj)
             if (auto* helper = obj->GetComponent<UIGroupHelper>()) helper->RefreshDepth();
+    }
     return true;
 }
 

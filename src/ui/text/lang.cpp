@@ -26,11 +26,12 @@ Lang* Lang::instance() {
     if (auto* l = Slot().Get()) return l;
     auto* e = engine::Engine::Current();
     if (!e) return nullptr;
-    for (auto* o : e->scene().All())
+    for (auto* o : e->scene().All()) {
         if (auto* l = o->GetComponent<Lang>(); l && l->isActiveAndEnabled()) {
             Slot() = l;
             return l;
         }
+    }
     auto* l = e->scene().Create("lang")->AddComponent<Lang>();
     Slot() = l;
     return l;

@@ -16,9 +16,10 @@
 namespace vantor {
 
 void Lang::Reload() {
-    for (auto* o : engine().scene().All())
+    for (auto* o : engine().scene().All()) {
         for (auto* c : o->GetComponents(Localization::StaticClass()))
             if (c->isActiveAndEnabled()) static_cast<Localization*>(c)->reload();
+    }
 }
 
 void Localization::Start() {
@@ -89,7 +90,7 @@ void LocalizationImage::LoadImage(const std::string& ab) {
     });
 }
 
-void LocalizationImage::SetImage(std::shared_ptr<engine::Object> obj) {
+void LocalizationImage::SetImage(const std::shared_ptr<engine::Object>& obj) {
     auto sprite = std::dynamic_pointer_cast<engine::Sprite>(obj);
     if (obj && !sprite) return;
     if (auto* img = m_image ? m_image.Get() : sceneObject()->GetComponent<engine::Image>()) img->SetSprite(sprite);

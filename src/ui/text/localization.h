@@ -54,7 +54,7 @@ class LocalizationImage : public engine::Component {
     void SetSpriteName(const std::string& abName, const std::string& name, Completed onCompleted);
     /// Clears the picture and asks the asset service for the sprite; the later of two requests wins.
     void LoadImage(const std::string& ab);
-    void SetImage(std::shared_ptr<engine::Object> obj);
+    void SetImage(const std::shared_ptr<engine::Object>& obj);
     void ReloadImage();
     /// "UI/TPSheetNew/" + stem + language name.
     static std::string BundleFor(const std::string& stem);

@@ -64,12 +64,13 @@ void SpaceLetters(engine::VertexList& mesh, const std::string& text, float spaci
             v.position.x += spacing * static_cast<float>((j - line.StartVertexIndex()) / 6);
             int corner = j % 6;
             std::size_t target = 0;
-            if (corner <= 2)
+            if (corner <= 2) {
                 target = static_cast<std::size_t>((j / 6) * 4 + corner);
-            else if (corner == 4)
+            } else if (corner == 4) {
                 target = static_cast<std::size_t>((j / 6) * 4 + 3);
-            else
+            } else {
                 continue;
+            }
             if (target < mesh.vertices.size()) mesh.vertices[target] = v;
         }
     }

@@ -32,12 +32,13 @@ void ChangeButton::SetIsOn(bool on) {
     if (m_OnChange) m_OnChange(on);
 }
 
-void ChangeButton::SetScriptOnChange(script::LuaFunction fn) {
+void ChangeButton::SetScriptOnChange(const script::LuaFunction& fn) {
     scriptOnChange_ = fn;
-    if (fn)
+    if (fn) {
         m_OnChange = [fn](bool on) { fn.Call(on); };
-    else
+    } else {
         m_OnChange = nullptr;
+    }
 }
 
 void ChangeButton::OnPointerClick(engine::PointerEventData&) {
@@ -83,7 +84,9 @@ bool NonRectangularButtonImage::IsRaycastLocationValid(engine::Vector2 screenPoi
 }
 
 bool NonRectangularButtonImage::Raycast(engine::Vector2 screen, engine::Camera* cam) const {
-    return Graphic::Raycast(screen, cam) && IsRaycastLocationValid(screen, cam);
+    // The area is the polygon, not the pixels of a sprite: the image's own alpha test does not apply.
+    return Graphic::Raycast(screen, cam) &&
+           IsRaycastLocationValid(screen, cam);  // NOLINT(bugprone-parent-virtual-call)
 }
 
 namespace {

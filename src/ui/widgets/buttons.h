@@ -57,7 +57,7 @@ class ChangeButton : public engine::Component, public engine::IPointerClickHandl
     }
     /// The scripts' view of onChange: the Lua function they set, if any.
     script::LuaFunction scriptOnChange() const { return scriptOnChange_; }
-    void SetScriptOnChange(script::LuaFunction fn);
+    void SetScriptOnChange(const script::LuaFunction& fn);
 
     engine::Ref<engine::SceneObject> m_OnObj, m_OffObj;
     bool m_IsOn = false;

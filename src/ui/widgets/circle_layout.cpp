@@ -8,12 +8,13 @@ std::vector<float> CircleAngles(int n, float distance, bool clockwise, float& ro
     std::vector<float> out;
     if (n <= 0) return out;
     if (distance > 200) {
-        if (n == 2)
+        if (n == 2) {
             rotation = 60;
-        else if (n == 3)
+        } else if (n == 3) {
             rotation = 90;
-        else if (n >= 4)
+        } else if (n >= 4) {
             rotation = 120;
+        }
     }
     const float nf = static_cast<float>(n);
     const float base = (180 - rotation / nf * (nf - 1)) * -0.5f - 90;

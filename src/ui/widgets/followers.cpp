@@ -29,10 +29,11 @@ void UIFollow::Int(engine::Camera* _uiCamera, engine::Canvas* _uiCanvas, float _
 }
 
 void UIFollow::SetBase(engine::Vector3 _pos, int _id, bool _isFollow) {
-    if (_id < 0 || _id >= static_cast<int>(targetList.size()))
+    if (_id < 0 || _id >= static_cast<int>(targetList.size())) {
         targetList.emplace_back(_pos, _id, _isFollow);
-    else
+    } else {
         targetList[static_cast<std::size_t>(_id)] = FollowData(_pos, _id, _isFollow);
+    }
 }
 
 void UIFollow::SetBase2(float _posX, float _posY, float _posZ, int _id, bool _isFollow) {
@@ -92,9 +93,10 @@ void HeroNameFollow::LateUpdate() {
     if (!p) return;
     target->transform()->SetLocalPosition({p->x, p->y - targetYOffset, 0});
     // Content without a canvas group has nothing to fade and is passed over.
-    if (content)
+    if (content) {
         if (auto* g = contentCanvasGroup.Get())
             g->SetAlpha(uiCanvasRect.Contains({p->x, p->y - targetYOffset}) ? 1.f : 0.f);
+    }
 }
 
 void TDUIFollow::Init(int type, engine::RectTransform* obj, engine::RectTransform* rect, engine::Camera* mainCam,

@@ -30,10 +30,11 @@ void SetAnimations::Update() {
 void SetAnimations::PlayAttack() {
     for (auto& a : _animList) {
         if (!a || !a->sceneObject()->activeInHierarchy()) continue;
-        if (IsFlag(*a))
+        if (IsFlag(*a)) {
             a->Play("null", 0, 0);
-        else
+        } else {
             a->Play(Attack);
+        }
     }
     // Once the first animator has played its state through, every one starts again together.
     if (_animList.empty() || !_animList.front()) return;

@@ -7,9 +7,10 @@ namespace vantor {
 void SkeletonChangePart::ChangeHead(std::int32_t index) {
     if (m_HeadParts.empty()) return;
     m_HeadIndex = index;
-    for (auto& part : m_HeadParts)
+    for (auto& part : m_HeadParts) {
         for (auto& o : part.objs)
             if (o) o->SetActive(part.id == index);
+    }
 }
 
 }  // namespace vantor

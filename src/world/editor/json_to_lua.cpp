@@ -11,10 +11,11 @@ constexpr auto npos = std::string_view::npos;
 // The index just past the string literal that starts at `at` (a double quote).
 std::size_t StringEnd(std::string_view s, std::size_t at) {
     for (std::size_t i = at + 1; i < s.size(); ++i) {
-        if (s[i] == '\\')
+        if (s[i] == '\\') {
             ++i;
-        else if (s[i] == '"')
+        } else if (s[i] == '"') {
             return i + 1;
+        }
     }
     return s.size();
 }
@@ -39,10 +40,11 @@ void AppendLuaString(std::string& out, std::string_view lit) {
 
 std::size_t FindOutsideStrings(std::string_view s, std::size_t from, char what) {
     for (std::size_t i = from; i < s.size(); ++i) {
-        if (s[i] == '"')
+        if (s[i] == '"') {
             i = StringEnd(s, i) - 1;
-        else if (s[i] == what)
+        } else if (s[i] == what) {
             return i;
+        }
     }
     return npos;
 }

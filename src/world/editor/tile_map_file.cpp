@@ -70,10 +70,11 @@ std::string TileMapGenerator::MapFileText() {
             if (!key) continue;
             out += (first ? "" : ",") + Str(*key) + ":";
             first = false;
-            if (auto* cfg = c->sceneObject()->GetComponent<Tile3DConfig>())
+            if (auto* cfg = c->sceneObject()->GetComponent<Tile3DConfig>()) {
                 out += "{\"tileId\":" + std::to_string(cfg->tileId) + ",\"layer\":" + Str(e.name) + "}";
-            else
+            } else {
                 out += "{}";
+            }
         }
     }
     out += "}}";
@@ -148,9 +149,10 @@ void StoreValue<TileMapGenerator::TerrainObjectInfo>::Read(const Json& j, TileMa
             tile->id = t.value("id", 0);
             tile->type = t.value("type", std::string());
             tile->tileName = t.value("tileName", std::string());
-            if (auto p = t.find("prefab"); p != t.end())
+            if (auto p = t.find("prefab"); p != t.end()) {
                 tile->prefab =
                     std::static_pointer_cast<Template>(store_detail::ReadAssetRef(*p, ctx, Template::StaticClass()));
+            }
             v.tile3ds.push_back(std::move(tile));
         }
     }
