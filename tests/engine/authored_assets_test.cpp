@@ -241,9 +241,8 @@ TEST_F(Authored, BrokenFilesAreErrorsThatNameTheAsset) {
          "not inside"},
         {"SpriteAtlas", R"({"texture": {"asset": "page"}, "sprites": [{"rect": [0, 0, 1, 1]}]})", "name is missing"},
     };
-    std::vector<BundleSource> assets{{"page", "Texture", Png(8, 4)},
-                                     {"bad", "Texture", Bytes("not a picture")},
-                                     {"broken", "Tile", Bytes("{")}};
+    std::vector<BundleSource> assets{
+        {"page", "Texture", Png(8, 4)}, {"bad", "Texture", Bytes("not a picture")}, {"broken", "Tile", Bytes("{")}};
     for (std::size_t i = 0; i < std::size(cases); ++i)
         assets.push_back({"case" + std::to_string(i), cases[i].kind, Bytes(cases[i].json)});
     auto b = Open("map/broken", assets);
@@ -292,7 +291,8 @@ TEST_F(Authored, FilesOfTheApplicationFolder) {
     std::ofstream(dir / "Tiles/grass.tile") << R"({"sprite": {"asset": "Tiles/terrain.png"}})";
     std::ofstream(dir / "Tiles/wave.anim") << kWave;
     auto& app = engine.Get<AppAssets>();
-    auto atlas = std::dynamic_pointer_cast<SpriteAtlas>(app.Load("Tiles/terrain.spriteatlas", SpriteAtlas::StaticClass()));
+    auto atlas =
+        std::dynamic_pointer_cast<SpriteAtlas>(app.Load("Tiles/terrain.spriteatlas", SpriteAtlas::StaticClass()));
     ASSERT_TRUE(atlas);
     EXPECT_EQ(atlas->GetSprite("road")->rect(), (Rect{0, 0, 4, 2}));
     auto grass = std::dynamic_pointer_cast<Tile>(app.Load("Tiles/grass.tile", Tile::StaticClass()));

@@ -125,7 +125,8 @@ TEST_F(Authored, HostLoadsOfTilesAndAtlases) {
     for (bool sync : {true, false}) {
         SCOPED_TRACE(sync ? "sync" : "async");
         std::optional<ResourceManager::AssetList> tiles, atlases;
-        rm->LoadTile("tiles", {"grass", "road", "broken", "missing"}, [&](auto& r) { tiles = r; }, sync);
+        rm->LoadTile(
+            "tiles", {"grass", "road", "broken", "missing"}, [&](auto& r) { tiles = r; }, sync);
         rm->LoadSpriteAtlas("Map/Tiles", [&](auto& r) { atlases = r; });
         ASSERT_TRUE(RunUntil([&] { return tiles && atlases; }));
 
@@ -148,8 +149,9 @@ TEST_F(Authored, HostLoadsOfTilesAndAtlases) {
         EXPECT_EQ(atlas->GetSprite("wall")->rect(), (engine::Rect{4, 2, 4, 2}));
     }
     auto errors = Errors();
-    EXPECT_NE(errors.find("asset \"broken\" of bundle \"map/tiles\" cannot be read: Tile.sprite: asset \"terrain/none\""),
-              std::string::npos)
+    EXPECT_NE(
+        errors.find("asset \"broken\" of bundle \"map/tiles\" cannot be read: Tile.sprite: asset \"terrain/none\""),
+        std::string::npos)
         << errors;
     // Two served requests of each load, each leaving one reference.
     EXPECT_EQ(rm->ReferenceCount("map/tiles"), 4);

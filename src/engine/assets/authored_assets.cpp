@@ -75,9 +75,8 @@ std::shared_ptr<Object> DecodeTile(Engine& engine, std::span<const std::uint8_t>
 std::shared_ptr<Object> DecodeAnimationClip(std::span<const std::uint8_t> bytes, const std::string& name,
                                             LoadContext& links) {
     static const std::set<std::string> kProperties = {
-        "active",         "localPosition.x",    "localPosition.y",    "localPosition.z", "localScale.x",
-        "localScale.y",   "localScale.z",       "localEulerAngles.x", "localEulerAngles.y",
-        "localEulerAngles.z"};
+        "active",       "localPosition.x", "localPosition.y",    "localPosition.z",    "localScale.x",
+        "localScale.y", "localScale.z",    "localEulerAngles.x", "localEulerAngles.y", "localEulerAngles.z"};
     Json j = Parse(bytes, "an animation clip");
     OnlyMembers(j, {"length", "loop", "curves"}, "");
     auto clip = std::make_shared<AnimationClip>();
