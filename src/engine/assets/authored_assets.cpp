@@ -1,5 +1,6 @@
 #include "engine/assets/authored_assets.h"
 
+#include <algorithm>
 #include <set>
 #include <stdexcept>
 
