@@ -24,6 +24,7 @@
 #include "engine/render/renderers.h"
 #include "engine/render/shader.h"
 #include "engine/render/sprite.h"
+#include "engine/render/sprite_atlas.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -33,6 +34,7 @@ void RegisterMediaClasses(ClassRegistry& r) {
     r.Add<Texture2D>();
     r.Add<RenderTexture>();
     r.Add<Sprite>();
+    r.Add<SpriteAtlas>();
     r.Add<Shader>();
     r.Add<Material>();
     r.Add<Mesh>();

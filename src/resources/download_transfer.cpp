@@ -3,23 +3,18 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <mutex>
 #include <stdexcept>
 #include <utility>
 
-#include <curl/curl.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <fmt/format.h>
 
+#include "engine/assets/curl_setup.h"
+
 namespace vantor {
 namespace {
-
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
@@ -58,7 +53,7 @@ struct DownloadTransfer::Curl {
 
 DownloadTransfer::DownloadTransfer(Options options, ProgressFn progress, DoneFn done)
     : options_(std::move(options)), progress_(std::move(progress)), done_(std::move(done)), curl_(new Curl) {
-    GlobalInit();
+    engine::CurlGlobalInit();
     auto& c = *curl_;
     c.fd = ::open(options_.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_LARGEFILE, 0644);
     if (c.fd < 0) throw std::runtime_error(fmt::format("cannot write {}: {}", options_.path, std::strerror(errno)));
@@ -69,20 +64,12 @@ DownloadTransfer::DownloadTransfer(Options options, ProgressFn progress, DoneFn 
     const long timeoutMs = static_cast<long>(std::max<std::int64_t>(1, options_.timeout.count()));
     const long lowSpeedSeconds = std::max(1L, (timeoutMs + 999) / 1000);
     CURL* e = c.easy;
-    curl_easy_setopt(e, CURLOPT_URL, options_.address.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    engine::SetCurlTransferBasics(e, options_.address, 10L, c.errors);
     curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, lowSpeedSeconds);
     curl_easy_setopt(e, CURLOPT_BUFFERSIZE, 256L * 1024L);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, c.errors);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(
         e, CURLOPT_WRITEFUNCTION, +[](char* data, std::size_t, std::size_t n, void* self) -> std::size_t {

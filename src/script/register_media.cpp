@@ -28,6 +28,7 @@ void RegisterMediaScriptClasses(engine::ClassRegistry& r);
 #include "engine/render/renderers.h"
 #include "engine/render/shader.h"
 #include "engine/render/sprite.h"
+#include "engine/render/sprite_atlas.h"
 #include "engine/render/texture.h"
 #include "script/binder.h"
 
@@ -38,6 +39,7 @@ void RegisterMediaScriptClasses(engine::ClassRegistry& r) {
     Register<engine::Texture2D>(r);
     Register<engine::RenderTexture>(r);
     Register<engine::Sprite>(r);
+    Register<engine::SpriteAtlas>(r);
     Register<engine::Shader>(r);
     Register<engine::Material>(r);
     Register<engine::Mesh>(r);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -10,6 +11,27 @@
 #include "engine/assets/asset_types.h"
 
 namespace engine {
+
+namespace {
+
+// How many files deep references may lead before they count as a loop.
+constexpr int kMaxLinkDepth = 16;
+
+// What a file of the application folder refers to is another file of the folder, by its path.
+class AppLinks final : public LoadContext {
+  public:
+    using Loader = std::function<std::shared_ptr<Object>(const std::string&, const ClassInfo&)>;
+    explicit AppLinks(Loader load) : load_(std::move(load)) {}
+    SceneObject* FindObject(const std::string&) override { return nullptr; }
+    std::shared_ptr<Object> LoadAsset(const std::string& path, const ClassInfo& cls) override {
+        return load_(path, cls);
+    }
+
+  private:
+    Loader load_;
+};
+
+}  // namespace
 
 std::string AppAssets::FullPath(const std::string& relativePath) const {
     if (relativePath.find("..") != std::string::npos)
@@ -26,6 +48,13 @@ std::string AppAssets::ReadText(const std::string& relativePath) const {
 }
 
 std::shared_ptr<Object> AppAssets::Load(const std::string& relativePath, const ClassInfo& cls) {
+    return Load(relativePath, cls, 0);
+}
+
+std::shared_ptr<Object> AppAssets::Load(const std::string& relativePath, const ClassInfo& cls, int depth) {
+    if (depth > kMaxLinkDepth)
+        throw std::runtime_error(relativePath + ": references lead more than " + std::to_string(kMaxLinkDepth) +
+                                 " files deep (a loop?)");
     std::string key = relativePath + "|" + cls.name;
     {
         std::lock_guard lock(mutex_);
@@ -45,7 +74,8 @@ std::shared_ptr<Object> AppAssets::Load(const std::string& relativePath, const C
     std::span<const std::uint8_t> view(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     std::shared_ptr<Object> asset;
     try {
-        asset = kind->decode(view, std::filesystem::path(relativePath).stem().string());
+        AppLinks links([this, depth](const std::string& path, const ClassInfo& c) { return Load(path, c, depth + 1); });
+        asset = kind->decode(view, std::filesystem::path(relativePath).stem().string(), links);
     } catch (const std::exception& e) {
         throw std::runtime_error(relativePath + ": " + e.what());
     }

@@ -21,6 +21,8 @@ class AppAssets : public Service {
     std::string FullPath(const std::string& relativePath) const;
 
   private:
+    // `depth` counts the files that led here through references, so that a loop of them ends in an error.
+    std::shared_ptr<Object> Load(const std::string& relativePath, const ClassInfo& cls, int depth);
     Engine& engine_;
     std::mutex mutex_;
     std::map<std::string, std::weak_ptr<Object>> cache_;

@@ -65,6 +65,7 @@ class AssetBundle : public Object {
     void Unload(bool unloadAllLoadedObjects);
 
   private:
+    class Links;
     // Entries matching (name, cls), in the bundle's order; `all` ignores the name, `sub` adds sub-assets.
     std::vector<std::size_t> Select(const std::string* assetName, const ClassInfo& cls, bool subAssets,
                                     bool firstOnly) const;
@@ -72,11 +73,22 @@ class AssetBundle : public Object {
     Future<AssetList> LoadEntriesAsync(const std::vector<std::size_t>& which);
     // Reads and decodes on the worker, then calls `deliver` on the main thread.
     void LoadEntriesThen(const std::vector<std::size_t>& which, std::function<void(AssetList)> deliver);
-    std::shared_ptr<Object> Decode(std::size_t entry, const AssetKind& kind);
+    // The bundles that "bundle#asset" references may name: those open now (taken on the main thread).
+    using Others = std::vector<std::shared_ptr<AssetBundle>>;
+    Others OpenBundles() const;
+    // Any thread. Decode logs the fault and gives null; DecodeOrThrow passes it on to the asset that referred here.
+    std::shared_ptr<Object> Decode(std::size_t entry, const Others& others);
+    std::shared_ptr<Object> DecodeOrThrow(std::size_t entry, const Others& others, int depth);
+    // An asset that another one refers to by name: of this bundle, or "bundle#asset" of another open one.
+    std::shared_ptr<Object> LoadLinked(const std::string& reference, const ClassInfo& cls, const Others& others,
+                                       int depth);
 
     std::weak_ptr<detail::BundleShared> shared_;
     std::shared_ptr<detail::BundleFile> file_;
     BundleIndex index_;
+    // Each entry's kind, copied from the registry when the bundle opens so that the worker never reads the
+    // registry; null for a kind the engine does not know.
+    std::vector<std::shared_ptr<const AssetKind>> kinds_;
     bool loaded_ = true;
     std::mutex cacheMutex_;
     std::unordered_map<std::size_t, std::weak_ptr<Object>> cache_;

@@ -1,9 +1,9 @@
 #include "engine/assets/web_loader.h"
 
-#include <curl/curl.h>
-
 #include <cstdio>
 #include <fstream>
+
+#include "engine/assets/curl_setup.h"
 
 namespace engine {
 
@@ -39,10 +39,6 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t n, void* user) {
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<Sink*>(user)->stopping->load() ? 1 : 0;
 }
-
-struct CurlGlobal {
-    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-};
 
 WebResult ReadLocal(const std::string& source, const std::string& path, bool toFile) {
     WebResult r;
@@ -149,7 +145,7 @@ WebResult WebLoader::Fetch(const std::string& address, const std::string& path, 
     if (auto local = LocalPathOfAddress(address)) return ReadLocal(*local, path, toFile);
     if (StartsWith(address, kJar)) return {false, 0, "not a packaged-resource address: " + address, {}, 0};
 
-    static CurlGlobal global;
+    CurlGlobalInit();
     WebResult r;
     Sink sink;
     sink.text = &r.text;
@@ -163,14 +159,7 @@ WebResult WebLoader::Fetch(const std::string& address, const std::string& path, 
     }
     CURL* curl = curl_easy_init();
     char errbuf[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 8L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    SetCurlTransferBasics(curl, address, 8L, errbuf);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 15L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(stallSeconds > 0 ? stallSeconds : 30));
@@ -179,7 +168,6 @@ WebResult WebLoader::Fetch(const std::string& address, const std::string& path, 
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &sink);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
     CURLcode code = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
     curl_easy_cleanup(curl);

@@ -7,6 +7,7 @@
 #include "engine/assets/asset_types.h"
 #include "engine/core/class_registry.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/stored_field_reader.h"
 #include "engine/scene/transform.h"
 
 namespace engine {
@@ -184,21 +185,12 @@ class Reader final : public LoadContext {
     }
 
     void ReadFields(const PendingComponent& p) {
-        const ClassInfo& cls = p.component->GetClass();
         for (auto& [key, v] : p.json->items()) {
             if (key == "type") continue;
-            const StoredField* field = nullptr;
-            for (auto& f : cls.fields) {
-                if (f->name == key) {
-                    field = f.get();
-                    break;
-                }
-            }
-            if (!field) Fail(p.where, fmt::format("{}.{}: unknown field", cls.ShortName(), key));
             try {
-                field->read(*p.component, v, *this);
+                ReadStoredField(*p.component, key, v, *this);
             } catch (const std::exception& e) {
-                Fail(p.where, fmt::format("{}.{}: {}", cls.ShortName(), key, e.what()));
+                Fail(p.where, e.what());
             }
         }
     }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/scene_object.h"
+#include "engine/scene/stored_field_reader.h"
 
 namespace engine {
 
@@ -77,6 +78,20 @@ std::shared_ptr<Object> ReadAssetRef(const Json& j, LoadContext& ctx, const Clas
     return a;
 }
 }  // namespace store_detail
+
+void ReadStoredField(Object& o, const std::string& key, const Json& value, LoadContext& ctx) {
+    const ClassInfo& cls = o.GetClass();
+    for (auto& f : cls.fields)
+        if (f->name == key) {
+            try {
+                f->read(o, value, ctx);
+            } catch (const std::exception& e) {
+                throw StoreError(fmt::format("{}.{}: {}", cls.ShortName(), key, e.what()));
+            }
+            return;
+        }
+    throw StoreError(fmt::format("{}.{}: unknown field", cls.ShortName(), key));
+}
 
 #define INTEGER_STORE(T)                                                                                              \
     void StoreValue<T>::Read(const Json& j, T& v, LoadContext&) {                                                     \

@@ -75,6 +75,7 @@ class Tile : public TileBase {
 template <class C>
 void Tile::Describe(C& c) {
     c.template Constructor<>();
+    c.Field("sprite", &Tile::sprite_).NotScripted();
     c.Property("sprite", &Tile::sprite, &Tile::SetSprite);
     c.Field("color", &Tile::color);
     c.Field("flags", &Tile::flags);
