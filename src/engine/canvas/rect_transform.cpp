@@ -60,6 +60,16 @@ void RectTransform::Relayout() {
     if (Vector2(lp.x, lp.y) != p) transform()->SetLocalPosition({p.x, p.y, lp.z});
 }
 
+void RectTransform::OnCloned(const Component& original) {
+    // The transform's local position was copied already; with the same stored members and the same mark of where
+    // the rectangle last placed it, the copy reads the same anchored position and follows its new parent's layout.
+    const auto& o = static_cast<const RectTransform&>(original);
+    data_ = o.data_;
+    written_ = o.written_;
+    placed_ = o.placed_;
+    Touch();
+}
+
 Vector3 RectTransform::anchoredPosition3D() const {
     auto a = anchoredPosition();
     return {a.x, a.y, transform()->localPosition().z};

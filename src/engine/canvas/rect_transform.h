@@ -74,6 +74,8 @@ class RectTransform : public Component {
     /// Places the transform from the stored anchored position within the current parent (layout calls it when a
     /// parent may have changed size); a transform moved directly since keeps its place.
     void Relayout();
+    /// A copy keeps its anchors, pivot, size and offsets, and its place within its parent.
+    void OnCloned(const Component& original) override;
 
     /// The last size announced; the canvas system compares against it.
     Vector2 announcedSize{-1, -1};
