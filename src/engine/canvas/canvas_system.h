@@ -58,6 +58,13 @@ class CanvasSystem : public System {
         std::uint64_t uploadedGeneration = 0;
         VertexList vertices;
     };
+    /// A step of the walk that collects graphics: an object, the entry it draws into, its clip and alpha.
+    struct Visit {
+        Transform* t;
+        std::size_t entry;
+        std::optional<Rect> clip;
+        float alpha;
+    };
     void Layout();
     void Collect();
     void BuildMeshes();
@@ -66,6 +73,11 @@ class CanvasSystem : public System {
     std::vector<Canvas*> canvases_;
     std::vector<Graphic*> graphics_;
     std::vector<Entry> entries_;
+    // Kept between frames so that an unchanged interface walks its tree without allocating.
+    std::vector<Entry> previous_;
+    std::vector<Visit> visits_;
+    std::vector<Transform*> layoutStack_;
+    std::vector<SceneObject*> resized_;
     bool structureDirty_ = true;
     bool hooked_ = false;
 };
