@@ -3,12 +3,12 @@
 // form opened and closed 10,000 times by the sample's scripts, against the memory in use before.
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <memory>
-#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -297,8 +297,8 @@ std::vector<bench::Result> Followers() {
     auto busy = FollowAndCount(1000, 500);
     std::printf("  (%d of 150 frames changed the count-downs' texts)\n", busy.changedFrames);
     return {{"1,000 followers, 500 count-downs: host ms a frame (floor: none)", busy.ms, empty.ms, 1.0, "ms", true},
-            {"  allocations a frame that changes no text (floor: none)", busy.quietAllocations,
-             empty.quietAllocations, 0, "", true}};
+            {"  allocations a frame that changes no text (floor: none)", busy.quietAllocations, empty.quietAllocations,
+             0, "", true}};
 }
 
 std::vector<bench::Result> Opens() {

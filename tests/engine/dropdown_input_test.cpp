@@ -164,16 +164,14 @@ TEST(InputText, TypedTextIsFilteredByContentAndCutAtTheLimit) {
         bool multiLine;
         const char* after;
     } cases[] = {
-        {"ab", "c\nd", T::Standard, 0, false, "abcd"},
-        {"ab", "c\rd", T::Standard, 0, true, "abc\nd"},
-        {"", "-1-2a3", T::IntegerNumber, 0, false, "-123"},
-        {"1.5", ".2-", T::DecimalNumber, 0, false, "1.52"},
-        {"", "a1_B2", T::Alphanumeric, 0, false, "a1B2"},
-        {"", "12a34", T::Pin, 3, false, "123"},
+        {"ab", "c\nd", T::Standard, 0, false, "abcd"},         {"ab", "c\rd", T::Standard, 0, true, "abc\nd"},
+        {"", "-1-2a3", T::IntegerNumber, 0, false, "-123"},    {"1.5", ".2-", T::DecimalNumber, 0, false, "1.52"},
+        {"", "a1_B2", T::Alphanumeric, 0, false, "a1B2"},      {"", "12a34", T::Pin, 3, false, "123"},
         {"中文", "字符串", T::Standard, 4, false, "中文字符"},  // the limit counts characters, not bytes
     };
     for (auto& c : cases)
-        EXPECT_EQ(AppendTyped(c.before, c.typed, c.type, c.limit, c.multiLine), c.after) << c.before << " + " << c.typed;
+        EXPECT_EQ(AppendTyped(c.before, c.typed, c.type, c.limit, c.multiLine), c.after)
+            << c.before << " + " << c.typed;
 }
 
 TEST_F(FormWidgets, InputFieldTakesTypedTextWhileFocused) {

@@ -129,16 +129,19 @@ void CanvasSystem::Layout() {
             if (std::abs(glm::dot(t->rotation(), rot)) < 1 - 1e-6f) t->SetRotation(rot);
         }
         // Announce size changes, parents before children.
+        // Each step carries its parent's rectangle, so that no rectangle looks its parent up again.
         auto& stack = layoutStack_;
-        stack.assign(1, c->transform());
+        stack.assign(1, {c->transform(), rt->parentRect()});
         while (!stack.empty()) {
-            auto* t = stack.back();
+            auto [t, parent] = stack.back();
             stack.pop_back();
             auto* o = t->sceneObject();
             if (!o->activeInHierarchy()) continue;
+            Rect own{0, 0, 0, 0};  // what children of a plain transform measure from
             if (auto* r = o->GetComponent<RectTransform>()) {
-                if (t != c->transform()) r->Relayout();
-                Rect rr = r->rect();
+                if (t != c->transform()) r->RelayoutIn(parent);
+                Rect rr = r->rectIn(parent);
+                own = rr;
                 Vector2 sz{rr.width, rr.height};
                 bool resized = sz != r->announcedSize;
                 if (resized || r->version() != r->laidOutVersion) {
@@ -151,7 +154,7 @@ void CanvasSystem::Layout() {
                     resized_.push_back(o);
                 }
             }
-            for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) stack.push_back(*it);
+            for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) stack.push_back({*it, own});
         }
     }
     if (resized_.empty()) return;

@@ -4,10 +4,12 @@
 // clip are one draw call), and the raycast that the event system asks for (topmost first).
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/event.h"
+#include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/input/pointer_events.h"
 #include "engine/render/graphics_device.h"
@@ -76,7 +78,7 @@ class CanvasSystem : public System {
     // Kept between frames so that an unchanged interface walks its tree without allocating.
     std::vector<Entry> previous_;
     std::vector<Visit> visits_;
-    std::vector<Transform*> layoutStack_;
+    std::vector<std::pair<Transform*, Rect>> layoutStack_;
     std::vector<SceneObject*> resized_;
     bool structureDirty_ = true;
     bool hooked_ = false;

@@ -104,8 +104,9 @@ void Dropdown::SetValueWithoutNotify(int v) {
 }
 
 void Dropdown::RefreshShownValue() {
-    const OptionData* shown =
-        value_ >= 0 && value_ < static_cast<int>(options_.size()) ? &options_[static_cast<std::size_t>(value_)] : nullptr;
+    const OptionData* shown = value_ >= 0 && value_ < static_cast<int>(options_.size())
+                                  ? &options_[static_cast<std::size_t>(value_)]
+                                  : nullptr;
     if (auto* t = captionText.Get()) t->SetText(shown ? shown->text : std::string());
     if (auto* img = captionImage.Get()) {
         img->SetSprite(shown ? shown->image : nullptr);
@@ -146,8 +147,7 @@ void Dropdown::Show() {
     float step = 0;
     if (auto* rt = firstItem->sceneObject()->GetComponent<RectTransform>()) step = rt->rect().height;
     for (std::size_t i = 0; i < options_.size(); ++i) {
-        Transform* item =
-            i == 0 ? firstItem : Instantiate(*firstItem->sceneObject(), itemParent, false)->transform();
+        Transform* item = i == 0 ? firstItem : Instantiate(*firstItem->sceneObject(), itemParent, false)->transform();
         SceneObject* o = item->sceneObject();
         o->SetName("Item " + std::to_string(i) + ": " + options_[i].text);
         if (auto* t = Counterpart(originalItem, item, itemText)) t->SetText(options_[i].text);

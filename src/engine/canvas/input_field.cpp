@@ -21,14 +21,16 @@ bool IsAsciiLetter(char32_t c) {
 
 /// Whether `c` may follow `before` in a field of this type.
 bool Accepts(InputContentType type, const std::u32string& before, char32_t c, bool multiLine) {
-    if (c == U'\n') return multiLine && type != InputContentType::IntegerNumber &&
-                           type != InputContentType::DecimalNumber && type != InputContentType::Pin;
+    if (c == U'\n')
+        return multiLine && type != InputContentType::IntegerNumber && type != InputContentType::DecimalNumber &&
+               type != InputContentType::Pin;
     if (c < 0x20 || c == 0x7f) return false;
     switch (type) {
         case InputContentType::IntegerNumber:
             return IsDigit(c) || (c == U'-' && before.empty());
         case InputContentType::DecimalNumber:
-            return IsDigit(c) || (c == U'-' && before.empty()) || (c == U'.' && before.find(U'.') == std::u32string::npos);
+            return IsDigit(c) || (c == U'-' && before.empty()) ||
+                   (c == U'.' && before.find(U'.') == std::u32string::npos);
         case InputContentType::Pin:
             return IsDigit(c);
         case InputContentType::Alphanumeric:
@@ -141,7 +143,8 @@ void InputField::Update() {
 
 void InputField::UpdateLabel() {
     double period = caretBlinkRate > 0 ? 1.0 / caretBlinkRate : 0;
-    caretShown_ = focused_ && (period <= 0 || std::fmod(engine().time().unscaledTime - focusedAt_, period) < period / 2);
+    caretShown_ =
+        focused_ && (period <= 0 || std::fmod(engine().time().unscaledTime - focusedAt_, period) < period / 2);
     if (auto* t = textComponent.Get()) {
         std::string shown;
         if (contentType == InputContentType::Password || contentType == InputContentType::Pin)

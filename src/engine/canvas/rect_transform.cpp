@@ -51,9 +51,16 @@ void RectTransform::SetAnchoredPosition(Vector2 v) {
 }
 
 void RectTransform::Relayout() {
+    RelayoutIn(parentRect());
+}
+
+void RectTransform::RelayoutIn(const Rect& parent) {
     auto lp = transform()->localPosition();
-    Vector2 anchored = anchoredPosition();
-    Vector2 p = PlaceRect(parentRect(), data_).anchorPoint + anchored;
+    Vector2 anchorPoint = PlaceRect(parent, data_).anchorPoint;
+    // As anchoredPosition(): the stored one while the transform stays where the rectangle put it.
+    Vector2 anchored =
+        placed_ && Vector2(lp.x, lp.y) == written_ ? data_.anchoredPosition : Vector2(lp.x, lp.y) - anchorPoint;
+    Vector2 p = anchorPoint + anchored;
     data_.anchoredPosition = anchored;
     written_ = p;
     placed_ = true;
