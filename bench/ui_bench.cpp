@@ -72,7 +72,8 @@ RectData Cell(int i, float w, float h) {
     return {{0, 0}, {0, 0}, {0, 0}, {static_cast<float>(i % 10) * 70, static_cast<float>(i / 10 % 30) * 40}, {w, h}};
 }
 
-/// A form template of `nodes` objects (the form, then panels of six images and four texts), inactive under `parent`.
+/// A form template of `nodes` objects (the form, then panels of six images and four texts), inactive under `parent`
+/// (which scripts find by name, so it stays active).
 SceneObject* MakeForm(Scene& scene, Transform* parent, const std::string& name, int nodes,
                       const std::shared_ptr<Sprite>& sprite) {
     auto* form = scene.Create(name, parent);
@@ -99,6 +100,7 @@ SceneObject* MakeForm(Scene& scene, Transform* parent, const std::string& name, 
             t->SetFontSize(20);
         }
     }
+    form->SetActive(false);
     return form;
 }
 
@@ -128,7 +130,6 @@ struct FormWorld {
         manager->m_InstanceRoot = root->transform();
         manager->m_UIGroups = {{"First", 1}};
         templates = engine.scene().Create("Templates");
-        templates->SetActive(false);
         Frame();
         return lua;
     }
@@ -167,7 +168,7 @@ double OpenFormMs(int nodes) {
 }
 
 /// Host milliseconds and allocations a frame of `followers` name labels following moving world objects on one
-/// canvas, and `ticks` count-downs on forms of 50 each (the best second of five; the drawing device's own time
+/// canvas, and `ticks` count-downs on forms of 50 each (the best second of ten; the drawing device's own time
 /// taken out). Allocations are counted in the frames in which no count-down changed its text.
 struct TickCost {
     double ms;
@@ -198,6 +199,7 @@ TickCost FollowAndCount(int followers, int ticks) {
     for (int i = 0; i < ticks; i += 50) {
         SceneObject* form = MakeForm(scene, w.templates->transform(), "Timers", 1, w.white);
         form->transform()->SetParent(nullptr, false);
+        form->SetActive(true);
         w.manager->AddUI("First", form);
         for (int k = i; k < std::min(ticks, i + 50); ++k) {
             auto* o = scene.Create("Clock", form->transform());
@@ -213,7 +215,7 @@ TickCost FollowAndCount(int followers, int ticks) {
     TickCost best{1e300, 0, 0};
     long quiet = 0;
     int quietFrames = 0, changed = 0, frame = 0;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < 10; ++round) {
         double total = 0;
         for (int f = 0; f < 30; ++f, ++frame) {
             // The camera pans, so every label moves every frame.
@@ -278,6 +280,11 @@ Memory OpenAndClose(int times) {
         lua_State* L = machine->state();
         luaKiB = lua_gc(L, LUA_GCCOUNT, 0) + lua_gc(L, LUA_GCCOUNTB, 0) / 1024.0;
     };
+    // A form that never opened would leave memory where it began too: make sure the scripts really open it.
+    auto opened = machine->CallFunction("UIManager.Open", std::vector<script::Value>{"Shop", "First"});
+    if (!opened || opened->empty() || !std::holds_alternative<script::Value::ObjectValue>(opened->front().v))
+        throw std::runtime_error("the sample's UIManager opened no form");
+    machine->DoString("UIManager.Close('Shop')");
     cycles(200);  // pools, atlases and caches reach their size
     Memory m{};
     measure(m.nativeBefore, m.luaBefore);
@@ -295,7 +302,7 @@ std::vector<bench::Result> Forms() {
 std::vector<bench::Result> Followers() {
     auto empty = FollowAndCount(0, 0);
     auto busy = FollowAndCount(1000, 500);
-    std::printf("  (%d of 150 frames changed the count-downs' texts)\n", busy.changedFrames);
+    std::printf("  (%d of 300 frames changed the count-downs' texts)\n", busy.changedFrames);
     return {{"1,000 followers, 500 count-downs: host ms a frame (floor: none)", busy.ms, empty.ms, 1.0, "ms", true},
             {"  allocations a frame that changes no text (floor: none)", busy.quietAllocations, empty.quietAllocations,
              0, "", true}};
