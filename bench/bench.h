@@ -26,6 +26,9 @@ struct ChildRun {
 };
 ChildRun RunChild(std::vector<std::string> args);
 
+/// How many times operator new was called, on any thread, while fn ran.
+long AllocationsDuring(const std::function<void()>& fn);
+
 using Bench = std::function<std::vector<Result>()>;
 void Add(const char* group, Bench b);
 int RunAll(const std::string& filter);

@@ -1,10 +1,4 @@
 // The orbit camera's input and late steps among 1,000 colliders: time a frame, and what they allocate.
-// GCC pairs the replaced operator new below with its own delete and warns of a mismatch that is not there.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "bench.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
@@ -14,24 +8,6 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "world/super_camera.h"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-}  // namespace
-
-// Counts the allocations of the measured steps only; everything else passes straight through.
-void* operator new(std::size_t n) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -69,11 +45,7 @@ std::vector<bench::Result> OrbitCamera() {
     };
     steps(200);
     double ms = bench::TimePerCall(steps, 2000) * 1e3;
-    allocations = 0;
-    counting = true;
-    steps(1000);
-    counting = false;
-    double perFrame = static_cast<double>(allocations.load()) / 1000;
+    double perFrame = static_cast<double>(bench::AllocationsDuring([&] { steps(1000); })) / 1000;
     return {{"orbit camera steps among 1,000 colliders", ms, 0, 0.1, "ms", true},
             {"orbit camera allocations a frame", perFrame, 0, 0, "", true}};
 }

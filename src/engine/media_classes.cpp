@@ -4,8 +4,11 @@
 #include "engine/audio/audio_source.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/dropdown.h"
 #include "engine/canvas/graphic.h"
 #include "engine/canvas/image.h"
+#include "engine/canvas/input_field.h"
+#include "engine/canvas/mesh_text.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/scroll_rect.h"
 #include "engine/canvas/slider.h"
@@ -57,10 +60,13 @@ void RegisterMediaClasses(ClassRegistry& r) {
     r.Add<Image>();
     r.Add<Font>();
     r.Add<Text>();
+    r.Add<MeshText>();
     r.Add<Selectable>();
     r.Add<Button>();
     r.Add<Toggle>();
     r.Add<Slider>();
+    r.Add<Dropdown>();
+    r.Add<InputField>();
     r.Add<ScrollRect>();
     r.Add<Input>();
     r.Add<PointerEventData>();

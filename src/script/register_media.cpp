@@ -9,8 +9,11 @@ void RegisterMediaScriptClasses(engine::ClassRegistry& r);
 #include "engine/audio/audio_source.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/dropdown.h"
 #include "engine/canvas/graphic.h"
 #include "engine/canvas/image.h"
+#include "engine/canvas/input_field.h"
+#include "engine/canvas/mesh_text.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/scroll_rect.h"
 #include "engine/canvas/slider.h"
@@ -62,10 +65,13 @@ void RegisterMediaScriptClasses(engine::ClassRegistry& r) {
     Register<engine::Image>(r);
     Register<engine::Font>(r);
     Register<engine::Text>(r);
+    Register<engine::MeshText>(r);
     Register<engine::Selectable>(r);
     Register<engine::Button>(r);
     Register<engine::Toggle>(r);
     Register<engine::Slider>(r);
+    Register<engine::Dropdown>(r);
+    Register<engine::InputField>(r);
     Register<engine::ScrollRect>(r);
     Register<engine::Input>(r);
     Register<engine::PointerEventData>(r);

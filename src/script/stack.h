@@ -24,12 +24,14 @@
 #include "engine/core/describe.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/render/vertex.h"
 #include "script/proxy.h"
 
 namespace engine {
 struct Ray;
 struct Bounds;
 struct Touch;
+struct OptionData;
 }  // namespace engine
 
 namespace script {
@@ -240,6 +242,35 @@ struct Stack<glm::ivec3> {
     static void Push(lua_State* L, const glm::ivec3& v) { Stack<glm::vec3>::Push(L, glm::vec3(v)); }
 };
 
+/// A mesh vertex crosses as {position = {x, y, z}, color = {r, g, b, a}, uv = {x, y}}; members left out keep
+/// their defaults.
+template <>
+struct Stack<engine::Vertex> {
+    static bool Is(lua_State* L, int i) { return lua_istable(L, i); }
+    static engine::Vertex Check(lua_State* L, int i, const Site& s) {
+        if (!lua_istable(L, i)) SiteError(L, i, s, "table");
+        if (i < 0) i = lua_gettop(L) + i + 1;
+        engine::Vertex v;
+        lua_getfield(L, i, "position");
+        if (!lua_isnil(L, -1)) v.position = Stack<glm::vec3>::Check(L, -1, s);
+        lua_getfield(L, i, "color");
+        if (!lua_isnil(L, -1)) v.color = engine::PackColor(Stack<engine::Color>::Check(L, -1, s));
+        lua_getfield(L, i, "uv");
+        if (!lua_isnil(L, -1)) v.uv = Stack<glm::vec2>::Check(L, -1, s);
+        lua_pop(L, 3);
+        return v;
+    }
+    static void Push(lua_State* L, const engine::Vertex& v) {
+        lua_createtable(L, 0, 3);
+        Stack<glm::vec3>::Push(L, v.position);
+        lua_setfield(L, -2, "position");
+        Stack<engine::Color>::Push(L, engine::UnpackColor(v.color));
+        lua_setfield(L, -2, "color");
+        Stack<glm::vec2>::Push(L, v.uv);
+        lua_setfield(L, -2, "uv");
+    }
+};
+
 // ---- plain records described by fields (rays, bounds, touches) ----
 // They cross as tables by value: every field and read-only property is written; fields are read back.
 template <class T>
@@ -250,6 +281,10 @@ template <>
 struct IsDescribedValue<engine::Bounds> : std::true_type {};
 template <>
 struct IsDescribedValue<engine::Touch> : std::true_type {};
+template <>
+struct IsDescribedValue<engine::OptionData> : std::true_type {};
+template <>
+struct IsDescribedValue<engine::VertexList> : std::true_type {};
 
 namespace detail {
 template <class T>

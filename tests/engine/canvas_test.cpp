@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_system.h"
 #include "engine/canvas/image.h"
@@ -7,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/platform/display.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_file.h"
 #include "engine/scene/transform.h"
 #include "render_fixture.h"
 
@@ -52,6 +55,64 @@ TEST(RectTransformTest, AnchoredPositionFollowsTransformAndHandlesStay) {
     EXPECT_EQ(Vector2(child->transform()->localPosition()), Vector2(95, 45));
     child->transform()->SetLocalPosition({0, 0, 0});
     EXPECT_EQ(rt->anchoredPosition(), Vector2(-100, -50));
+}
+
+TEST(RectTransformTest, CopiesKeepTheirRectanglesAndFollowTheirNewParent) {
+    Engine engine;
+    auto* form = engine.scene().Create("Form");
+    ApplyRect(*form, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {400, 200}});
+    auto* bar = engine.scene().Create("Bar", form->transform());
+    RectData barRect{{0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {-20, 40}};
+    ApplyRect(*bar, barRect);
+    auto* moved = engine.scene().Create("Moved", form->transform());
+    ApplyRect(*moved, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10}});
+    moved->transform()->SetLocalPosition({30, 40, 0});  // moved by hand: the copy keeps that place too
+
+    auto* wide = engine.scene().Create("Wide");
+    ApplyRect(*wide, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {800, 200}});
+    auto* copy = Instantiate(*form, wide->transform(), false);
+    auto* src = bar->GetComponent<RectTransform>();
+    auto* dst = copy->transform()->Find("Bar")->sceneObject()->GetComponent<RectTransform>();
+    ASSERT_NE(dst, nullptr);
+    EXPECT_EQ(dst->anchorMin(), src->anchorMin());
+    EXPECT_EQ(dst->anchorMax(), src->anchorMax());
+    EXPECT_EQ(dst->pivot(), src->pivot());
+    EXPECT_EQ(dst->sizeDelta(), src->sizeDelta());
+    EXPECT_EQ(dst->anchoredPosition(), src->anchoredPosition());
+    EXPECT_EQ(dst->offsetMin(), src->offsetMin());
+    EXPECT_EQ(dst->offsetMax(), src->offsetMax());
+    EXPECT_EQ(dst->rect(), src->rect());
+    auto* movedCopy = copy->transform()->Find("Moved")->sceneObject()->GetComponent<RectTransform>();
+    EXPECT_EQ(movedCopy->anchoredPosition(), moved->GetComponent<RectTransform>()->anchoredPosition());
+
+    // Stretched across a wider form, the copy's bar grows with it and stays at the top.
+    copy->GetComponent<RectTransform>()->SetSizeDelta({800, 300});
+    dst->Relayout();
+    EXPECT_EQ(dst->rect().width, 780);
+    EXPECT_EQ(Vector2(dst->transform()->localPosition()), Vector2(400, 290));
+}
+
+TEST(CanvasCamera, ScenesStoreItAndCopiesTakeTheirOwn) {
+    Engine engine;
+    engine.logger().SetEcho(false);
+    auto roots = ReadSceneObjects(engine, Json::parse(R"({ "objects": [
+      { "name": "Shown", "components": [ { "type": "Canvas", "renderMode": 1, "worldCamera": { "object": "Eye" } } ] },
+      { "name": "Eye", "components": [ { "type": "Camera" } ] },
+      { "name": "Rig", "components": [ { "type": "Camera" } ], "children": [
+        { "name": "Hud", "components": [ { "type": "Canvas", "renderMode": 1, "worldCamera": { "object": "Rig" } } ] }
+      ] } ] })"),
+                                  "Scenes/Test.json");
+    ASSERT_EQ(roots.size(), 3u);
+    auto* eye = roots[1]->GetComponent<Camera>();
+    auto* shown = roots[0]->GetComponent<Canvas>();
+    EXPECT_EQ(shown->worldCamera(), eye);
+    EXPECT_EQ(shown->ViewCamera(), eye);
+
+    auto* copy = Instantiate(*roots[0]);
+    EXPECT_EQ(copy->GetComponent<Canvas>()->worldCamera(), eye);  // outside the copied tree: the same camera
+    auto* rig = Instantiate(*roots[2]);
+    auto* hud = rig->transform()->Find("Hud")->sceneObject()->GetComponent<Canvas>();
+    EXPECT_EQ(hud->worldCamera(), rig->GetComponent<Camera>());  // inside it: the copy's own camera
 }
 
 struct CanvasPixels : ::testing::Test {

@@ -29,9 +29,10 @@ TEST_F(FollowTest, EntriesAreAppendedOrReplacedById) {
     for (int id : {0, 1, 2}) f->SetBase({0, 0, 0}, id, true);
     auto* label = MakeRect("label", {10, 10}, canvas->transform())->sceneObject();
     f->AddTarget(label, 1);
-    EXPECT_EQ(f->entry(1).targets.size(), 1u);
+    ASSERT_TRUE(f->entry(1).targets);
+    EXPECT_EQ(f->entry(1).targets->size(), 1u);
     f->SetBase({1, 1, 1}, 1, true);
-    EXPECT_TRUE(f->entry(1).targets.empty());
+    EXPECT_FALSE(f->entry(1).targets);
     f->SetBase({0, 0, 0}, 7, true);
     ASSERT_EQ(f->count(), 4u);
     EXPECT_EQ(f->entry(3).id, 7);

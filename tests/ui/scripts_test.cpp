@@ -5,7 +5,9 @@
 #include "script/machine.h"
 #include "script/register.h"
 #include "ui/register.h"
+#include "ui/text/text_effects.h"
 #include "ui/widgets/click_event_listener.h"
+#include "ui/widgets/followers.h"
 #include "ui_fixture.h"
 
 using namespace vantor;
@@ -56,6 +58,75 @@ TEST_F(ScriptTest, ListenerHandlersAndStringTableFromLua) {
     EXPECT_EQ(Global("result"), "button 1");
     EXPECT_EQ(Global("looked"), "vmissing");
     EXPECT_EQ(Global("interval"), "1");
+}
+
+TEST_F(ScriptTest, FollowEntriesGradientsAndMeshesCrossAsTables) {
+    Make("label");
+    Make("fx");
+    ASSERT_TRUE(m->DoString(R"(
+        local f = Engine.SceneObject("follow"):AddComponent(UIFollow)
+        f:SetBase({ x = 1, y = 2, z = 3 }, -1, true)
+        f:SetBase({ x = 0, y = 0, z = 0 }, -1, false)
+        f:AddTarget(Engine.SceneObject.Find("label"), 0)
+        local list = f.targetList
+        follow = list.n .. " " .. list[1].targets.n .. " " .. list[1].targets[1].name .. " " .. tostring(list[2].targets)
+            .. " " .. list[1].worldPos.y .. " " .. list[2].id
+        list[2].isFollow = true
+        f.targetList = list
+
+        local fx = Engine.SceneObject.Find("fx"):AddComponent(TextGradientColor)
+        local g = fx.gradientColor
+        g.colorKeys = { { color = { r = 1, g = 0, b = 0, a = 1 }, time = 0 },
+                        { color = { r = 0, g = 0, b = 1, a = 1 }, time = 1 } }
+        fx.gradientColor = g
+        local keys = fx.gradientColor.colorKeys
+        gradient = keys.n .. " " .. keys[2].color.b .. " " .. fx.gradientColor.alphaKeys.n
+
+        local corner = function(x, y) return { position = { x = x, y = y, z = 0 } } end
+        local quad = { vertices = { corner(0, 0), corner(0, 10), corner(10, 10), corner(10, 0) },
+                       indices = { 0, 1, 2, 2, 3, 0 } }
+        local out = fx:ModifyMesh(quad)
+        mesh = out.vertices.n .. " " .. out.vertices[1].color.r .. " " .. out.vertices[3].color.b .. " "
+            .. out.vertices[3].position.y .. " " .. out.indices[6]
+    )"));
+    EXPECT_EQ(Global("follow"), "2 1 label nil 2 -1");  // an appended entry keeps the id it was given
+    auto* f = engine.scene().Find("follow")->GetComponent<UIFollow>();
+    ASSERT_EQ(f->count(), 2u);
+    EXPECT_TRUE(f->entry(1).isFollow);
+    ASSERT_TRUE(f->entry(0).targets);
+    EXPECT_EQ(f->entry(0).targets->front().Get(), engine.scene().Find("label"));
+    EXPECT_EQ(Global("gradient"), "2 1 2");
+    EXPECT_EQ(engine.scene().Find("fx")->GetComponent<TextGradientColor>()->gradientColor.colorKeys[1].color,
+              (engine::Color{0, 0, 1, 1}));
+    // Top corners take the first key, bottom corners the last.
+    EXPECT_EQ(Global("mesh"), "6 1 1 0 5");
+}
+
+TEST_F(ScriptTest, DropdownInputFieldAndSecondTextFromLua) {
+    ASSERT_TRUE(m->DoString(R"(
+        local dd = Engine.SceneObject("pick"):AddComponent(Engine.Dropdown)
+        dd:AddOption({ text = "one" })
+        dd:AddOption({ text = "two" })
+        local seen = {}
+        dd.onValueChanged:Add(function(v) seen[#seen + 1] = v end)
+        dd.value = 1
+        dd.value = 7
+        picked = dd.value .. " " .. dd.options.n .. " " .. dd.options[2].text .. " " .. #seen
+
+        local field = Engine.SceneObject("field"):AddComponent(Engine.InputField)
+        field.contentType = Engine.InputField.ContentType.IntegerNumber
+        field.characterLimit = 4
+        field.text = "12ab345"
+        typed = field.text .. " " .. tostring(field.isFocused)
+
+        local label = Engine.SceneObject("caption"):AddComponent(Engine.MeshText)
+        label.text = "hi"
+        label.enableWordWrapping = false
+        shown = label.text .. " " .. tostring(label.enableWordWrapping)
+    )"));
+    EXPECT_EQ(Global("picked"), "1 2 two 1");
+    EXPECT_EQ(Global("typed"), "1234 false");
+    EXPECT_EQ(Global("shown"), "hi false");
 }
 
 }  // namespace

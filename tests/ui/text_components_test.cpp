@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/canvas/mesh_text.h"
 #include "engine/canvas/text.h"
 #include "ui/debug/debug_overlays.h"
 #include "ui/text/lang.h"
@@ -51,6 +52,23 @@ TEST_F(TextTest, LocalisedTextLooksUpTrimmedKeysWithPrefixAndFilter) {
     lang->Reload();
     EXPECT_EQ(text->text(), "[你好]");
     EXPECT_EQ(hidden->text(), "Hello");
+}
+
+TEST_F(TextTest, LocalisedTextReachesTheSecondTextComponentWhenThereIsNoPlainText) {
+    auto* lang = Lang::instance();
+    engine.Frame(0.016);
+    lang->AddLang("ok", "OK");
+    auto* only = MakeRect("only", {200, 40})->sceneObject();
+    auto* mesh = only->AddComponent<engine::MeshText>();
+    only->AddComponent<Localization>()->SetTextKey("ok");
+    EXPECT_EQ(mesh->text(), "OK");
+
+    auto* both = MakeRect("both", {200, 40})->sceneObject();
+    auto* second = both->AddComponent<engine::MeshText>();
+    auto* plain = both->AddComponent<engine::Text>();
+    both->AddComponent<Localization>()->SetTextKey("ok");
+    EXPECT_EQ(plain->text(), "OK");
+    EXPECT_EQ(second->text(), "");
 }
 
 TEST_F(TextTest, LocalisedPictureNeedsBothNames) {

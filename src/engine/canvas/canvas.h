@@ -57,7 +57,7 @@ void Canvas::Describe(C& c) {
     c.Field("pixelPerfect", &Canvas::pixelPerfect);
     c.Field("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit);
     c.Field("scaleFactor", &Canvas::scaleFactor);
-    c.Property("worldCamera", &Canvas::worldCamera, &Canvas::SetWorldCamera);
+    c.Field("worldCamera", &Canvas::camera_);
     c.Property("isRootCanvas", &Canvas::isRootCanvas);
     c.Property("rootCanvas", &Canvas::rootCanvas);
     c.Enum("RenderMode", {{"ScreenSpaceOverlay", 0}, {"ScreenSpaceCamera", 1}, {"WorldSpace", 2}});

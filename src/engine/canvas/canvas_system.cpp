@@ -95,7 +95,7 @@ void CanvasSystem::Update() {
 void CanvasSystem::Layout() {
     auto& dev = engine_.device();
     Vector2 screen{static_cast<float>(dev.screenWidth), static_cast<float>(dev.screenHeight)};
-    std::vector<SceneObject*> changed;
+    resized_.clear();
     for (auto* c : canvases_) {
         if (!c->isActiveAndEnabled() || c->rootCanvas() != c) continue;
         auto* rt = c->rectTransform();
@@ -130,15 +130,19 @@ void CanvasSystem::Layout() {
             if (std::abs(glm::dot(t->rotation(), rot)) < 1 - 1e-6f) t->SetRotation(rot);
         }
         // Announce size changes, parents before children.
-        std::vector<Transform*> stack{c->transform()};
+        // Each step carries its parent's rectangle, so that no rectangle looks its parent up again.
+        auto& stack = layoutStack_;
+        stack.assign(1, {c->transform(), rt->parentRect()});
         while (!stack.empty()) {
-            auto* t = stack.back();
+            auto [t, parent] = stack.back();
             stack.pop_back();
             auto* o = t->sceneObject();
             if (!o->activeInHierarchy()) continue;
+            Rect own{0, 0, 0, 0};  // what children of a plain transform measure from
             if (auto* r = o->GetComponent<RectTransform>()) {
-                if (t != c->transform()) r->Relayout();
-                Rect rr = r->rect();
+                if (t != c->transform()) r->RelayoutIn(parent);
+                Rect rr = r->rectIn(parent);
+                own = rr;
                 Vector2 sz{rr.width, rr.height};
                 bool resized = sz != r->announcedSize;
                 if (resized || r->version() != r->laidOutVersion) {
@@ -148,12 +152,16 @@ void CanvasSystem::Layout() {
                 r->laidOutVersion = r->version();
                 if (resized) {
                     r->announcedSize = sz;
-                    changed.push_back(o);
+                    resized_.push_back(o);
                 }
             }
-            for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) stack.push_back(*it);
+            for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) stack.push_back({*it, own});
         }
     }
+    if (resized_.empty()) return;
+    // A handler may lay the canvases out again: it gets a list of its own.
+    std::vector<SceneObject*> changed;
+    changed.swap(resized_);
     for (auto* o : changed) {
         Ref<SceneObject> alive(o);
         if (alive) sizeChanged(o);
@@ -161,7 +169,9 @@ void CanvasSystem::Layout() {
 }
 
 void CanvasSystem::Collect() {
-    std::vector<Entry> previous = std::move(entries_);
+    // Last frame's entries are taken over by canvas, with their buffers; the rest are released at the end.
+    std::vector<Entry>& previous = previous_;
+    previous.swap(entries_);
     entries_.clear();
     auto take = [&](Canvas* c) -> Entry& {
         for (auto& e : previous) {
@@ -179,17 +189,12 @@ void CanvasSystem::Collect() {
     };
     for (auto* root : canvases_) {
         if (!root->isActiveAndEnabled() || root->rootCanvas() != root) continue;
-        struct Item {
-            Transform* t;
-            std::size_t entry;
-            std::optional<Rect> clip;
-            float alpha;
-        };
         take(root);
-        std::vector<Item> stack{{root->transform(), entries_.size() - 1, std::nullopt, 1.f}};
+        auto& stack = visits_;
+        stack.assign(1, {root->transform(), entries_.size() - 1, std::nullopt, 1.f});
         int depth = 0;
         while (!stack.empty()) {
-            Item it = stack.back();
+            Visit it = stack.back();
             stack.pop_back();
             auto* o = it.t->sceneObject();
             if (!o->activeInHierarchy()) continue;
@@ -215,13 +220,18 @@ void CanvasSystem::Collect() {
             for (auto k = kids.rbegin(); k != kids.rend(); ++k) stack.push_back({*k, it.entry, ownClip, it.alpha});
         }
     }
-    // Draw order: sorting layer, sorting order, then the order collected (hierarchy).
-    std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+    previous.clear();
+    // Draw order: sorting layer, sorting order, then the order collected (hierarchy). An insertion sort: stable,
+    // and without the scratch buffer of a library sort, over the few canvases of a screen.
+    auto before = [](const Entry& a, const Entry& b) {
         int la = SortingLayer::GetLayerValueFromID(a.canvas->sortingLayerID);
         int lb = SortingLayer::GetLayerValueFromID(b.canvas->sortingLayerID);
         if (la != lb) return la < lb;
         return a.canvas->sortingOrder < b.canvas->sortingOrder;
-    });
+    };
+    for (std::size_t i = 1; i < entries_.size(); ++i)
+        for (std::size_t j = i; j > 0 && before(entries_[j], entries_[j - 1]); --j)
+            std::swap(entries_[j], entries_[j - 1]);
     structureDirty_ = false;
 }
 

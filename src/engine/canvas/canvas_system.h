@@ -4,10 +4,12 @@
 // clip are one draw call), and the raycast that the event system asks for (topmost first).
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/event.h"
+#include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/input/pointer_events.h"
 #include "engine/render/graphics_device.h"
@@ -58,6 +60,13 @@ class CanvasSystem : public System {
         std::uint64_t uploadedGeneration = 0;
         VertexList vertices;
     };
+    /// A step of the walk that collects graphics: an object, the entry it draws into, its clip and alpha.
+    struct Visit {
+        Transform* t;
+        std::size_t entry;
+        std::optional<Rect> clip;
+        float alpha;
+    };
     void Layout();
     void Collect();
     void BuildMeshes();
@@ -66,6 +75,11 @@ class CanvasSystem : public System {
     std::vector<Canvas*> canvases_;
     std::vector<Graphic*> graphics_;
     std::vector<Entry> entries_;
+    // Kept between frames so that an unchanged interface walks its tree without allocating.
+    std::vector<Entry> previous_;
+    std::vector<Visit> visits_;
+    std::vector<std::pair<Transform*, Rect>> layoutStack_;
+    std::vector<SceneObject*> resized_;
     bool structureDirty_ = true;
 };
 

@@ -87,12 +87,19 @@ class BaseMeshEffect : public Component {
     void OnEnable() override { Dirty(); }
     void OnDisable() override { Dirty(); }
     virtual void ModifyMesh(VertexList&) {}
+    /// The effect applied to a copy of a mesh: what scripts call, since a mesh crosses as a table by value.
+    VertexList ModifiedMesh(VertexList mesh) {
+        ModifyMesh(mesh);
+        return mesh;
+    }
     /// Asks the graphic to rebuild (call after changing a setting).
     void Dirty();
 };
 
 template <class C>
-void BaseMeshEffect::Describe(C&) {}
+void BaseMeshEffect::Describe(C& c) {
+    c.Method("ModifyMesh", &BaseMeshEffect::ModifiedMesh);
+}
 
 /// Fills its rectangle with one colour (or a texture): the raw image.
 class RawImage : public Graphic {

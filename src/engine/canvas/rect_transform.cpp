@@ -51,13 +51,30 @@ void RectTransform::SetAnchoredPosition(Vector2 v) {
 }
 
 void RectTransform::Relayout() {
+    RelayoutIn(parentRect());
+}
+
+void RectTransform::RelayoutIn(const Rect& parent) {
     auto lp = transform()->localPosition();
-    Vector2 anchored = anchoredPosition();
-    Vector2 p = PlaceRect(parentRect(), data_).anchorPoint + anchored;
+    Vector2 anchorPoint = PlaceRect(parent, data_).anchorPoint;
+    // As anchoredPosition(): the stored one while the transform stays where the rectangle put it.
+    Vector2 anchored =
+        placed_ && Vector2(lp.x, lp.y) == written_ ? data_.anchoredPosition : Vector2(lp.x, lp.y) - anchorPoint;
+    Vector2 p = anchorPoint + anchored;
     data_.anchoredPosition = anchored;
     written_ = p;
     placed_ = true;
     if (Vector2(lp.x, lp.y) != p) transform()->SetLocalPosition({p.x, p.y, lp.z});
+}
+
+void RectTransform::OnCloned(const Component& original) {
+    // The transform's local position was copied already; with the same stored members and the same mark of where
+    // the rectangle last placed it, the copy reads the same anchored position and follows its new parent's layout.
+    const auto& o = static_cast<const RectTransform&>(original);
+    data_ = o.data_;
+    written_ = o.written_;
+    placed_ = o.placed_;
+    Touch();
 }
 
 Vector3 RectTransform::anchoredPosition3D() const {

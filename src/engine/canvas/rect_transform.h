@@ -74,6 +74,11 @@ class RectTransform : public Component {
     /// Places the transform from the stored anchored position within the current parent (layout calls it when a
     /// parent may have changed size); a transform moved directly since keeps its place.
     void Relayout();
+    /// The same, and the local rectangle, within a parent rectangle the caller already has.
+    void RelayoutIn(const Rect& parent);
+    Rect rectIn(const Rect& parent) const { return PlaceRect(parent, data_).local; }
+    /// A copy keeps its anchors, pivot, size and offsets, and its place within its parent.
+    void OnCloned(const Component& original) override;
 
     /// The last size announced; the canvas system compares against it.
     Vector2 announcedSize{-1, -1};

@@ -31,6 +31,12 @@ struct VertexList {
         vertices.clear();
         indices.clear();
     }
+    /// Vertices and triangle corners (which count vertices from 0).
+    template <class C>
+    static void Describe(C& c) {
+        c.Field("vertices", &VertexList::vertices);
+        c.Field("indices", &VertexList::indices);
+    }
     /// Adds a quad from four corners (bottom left, top left, top right, bottom right).
     void AddQuad(const Vertex& bl, const Vertex& tl, const Vertex& tr, const Vertex& br) {
         auto base = static_cast<std::uint32_t>(vertices.size());

@@ -5,6 +5,7 @@
 
 #include "common/facade.h"
 #include "common/util.h"
+#include "engine/canvas/mesh_text.h"
 #include "engine/canvas/text.h"
 #include "engine/core/engine.h"
 #include "engine/render/sprite.h"
@@ -45,7 +46,18 @@ void Localization::SetTextKey(const std::string& key) {
 }
 
 void Localization::Show(const std::string& text) {
-    if (auto* t = sceneObject()->GetComponent<engine::Text>()) t->SetText(text);
+    // The interface text first; the second text component only on an object without one.
+    engine::Text* shown = nullptr;
+    for (auto& c : sceneObject()->components()) {
+        auto* t = c->As<engine::Text>();
+        if (!t || c->destroying()) continue;
+        if (!c->As<engine::MeshText>()) {
+            shown = t;
+            break;
+        }
+        if (!shown) shown = t;
+    }
+    if (shown) shown->SetText(text);
 }
 
 std::string LocalizationImage::BundleFor(const std::string& stem) {

@@ -4,6 +4,8 @@
 #include <array>
 #include <cctype>
 
+#include <nlohmann/json.hpp>
+
 namespace vantor {
 
 namespace {
@@ -207,3 +209,72 @@ engine::Color TextGradientColor::Multiply(engine::Color a, engine::Color b) {
 }
 
 }  // namespace vantor
+
+namespace engine {
+
+namespace {
+template <class Key, class F>
+void ReadKeys(const Json& j, std::vector<Key>& keys, const char* what, F&& readKey) {
+    keys.clear();
+    for (std::size_t i = 0, n = store_detail::ArraySize(j); i < n; ++i) {
+        const Json& k = store_detail::ArrayAt(j, i);
+        if (!k.is_object()) throw StoreError(std::string(what) + ": an object of a key and its time expected");
+        Key key;
+        for (auto& [name, value] : k.items())
+            if (!readKey(name, value, key)) throw StoreError(std::string(what) + ": unknown member \"" + name + "\"");
+        keys.push_back(key);
+    }
+}
+}  // namespace
+
+void StoreValue<vantor::Gradient>::Read(const Json& j, vantor::Gradient& v, LoadContext& ctx) {
+    using vantor::Gradient;
+    if (!j.is_object()) throw StoreError("an object of colorKeys and alphaKeys expected");
+    for (auto& [name, value] : j.items()) {
+        if (name == "colorKeys") {
+            ReadKeys(value, v.colorKeys, "colorKeys", [&](const std::string& n, const Json& x, Gradient::ColorKey& k) {
+                if (n == "color") {
+                    StoreValue<Color>::Read(x, k.color, ctx);
+                    return true;
+                }
+                if (n == "time") {
+                    StoreValue<float>::Read(x, k.time, ctx);
+                    return true;
+                }
+                return false;
+            });
+        } else if (name == "alphaKeys") {
+            ReadKeys(value, v.alphaKeys, "alphaKeys", [&](const std::string& n, const Json& x, Gradient::AlphaKey& k) {
+                if (n == "alpha") {
+                    StoreValue<float>::Read(x, k.alpha, ctx);
+                    return true;
+                }
+                if (n == "time") {
+                    StoreValue<float>::Read(x, k.time, ctx);
+                    return true;
+                }
+                return false;
+            });
+        } else {
+            throw StoreError("unknown member \"" + name + "\"");
+        }
+    }
+}
+
+void StoreValue<vantor::Gradient>::Write(const vantor::Gradient& v, Json& j) {
+    j = Json::object();
+    Json& colors = j["colorKeys"] = Json::array();
+    for (auto& k : v.colorKeys) {
+        Json& e = colors.emplace_back(Json::object());
+        StoreValue<Color>::Write(k.color, e["color"]);
+        StoreValue<float>::Write(k.time, e["time"]);
+    }
+    Json& alphas = j["alphaKeys"] = Json::array();
+    for (auto& k : v.alphaKeys) {
+        Json& e = alphas.emplace_back(Json::object());
+        StoreValue<float>::Write(k.alpha, e["alpha"]);
+        StoreValue<float>::Write(k.time, e["time"]);
+    }
+}
+
+}  // namespace engine

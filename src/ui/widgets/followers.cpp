@@ -47,23 +47,22 @@ void UIFollow::AddTarget(engine::SceneObject* _target, int _id) {
     }
     auto& e = targetList[static_cast<std::size_t>(_id)];
     e.AddTarget(_target);
-    e.hasTargets = true;
 }
 
 void UIFollow::Reset(engine::SceneObject*, int _id) {
     if (_id < 0 || _id >= static_cast<int>(targetList.size())) return;
     auto& e = targetList[static_cast<std::size_t>(_id)];
-    if (e.hasTargets) e.ReSet();
+    if (e.targets) e.ReSet();
 }
 
 void UIFollow::LateUpdate() {
     if (!isNeedUpdate || !uiCamera || !uiCanvas || !mainCamera || !uiCanvasRectTrans) return;
     for (auto& e : targetList) {
-        if (e.targets.empty() || !e.isFollow) continue;
+        if (!e.targets || e.targets->empty() || !e.isFollow) continue;
         auto p = ProjectToRect(e.worldPos, *mainCamera, uiCamera.Get(), *uiCanvasRectTrans);
         if (!p) continue;
         // A label destroyed while still listed is passed over.
-        for (auto& t : e.targets)
+        for (auto& t : *e.targets)
             if (auto* o = t.Get()) o->transform()->SetLocalPosition({p->x, p->y - targetYOffset, 0});
     }
 }

@@ -4,6 +4,7 @@
 // themselves after the frame's updates, when the cameras have their final positions.
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "engine/canvas/canvas.h"
@@ -21,25 +22,36 @@ std::optional<engine::Vector2> ProjectToRect(engine::Vector3 worldPoint, engine:
 /// A screen point in `rect`'s local space, seen through `ui` (ignored for an overlay canvas).
 std::optional<engine::Vector2> ScreenToRect(engine::Vector2 screen, engine::Camera* ui, engine::RectTransform& rect);
 
-/// One followed point and the labels over it.
+/// One followed point and the labels over it. It is no class of the scripts: a list of them crosses as tables.
 struct FollowData {
+    FollowData() = default;
     FollowData(engine::Vector3 _worldPos, int _id, bool _isFollow)
         : worldPos(_worldPos), id(_id), isFollow(_isFollow) {}
-    void AddTarget(engine::SceneObject* t) { targets.emplace_back(t); }
+    void AddTarget(engine::SceneObject* t) {
+        if (!targets) targets.emplace();
+        targets->emplace_back(t);
+    }
     void ReSet() {
-        targets.clear();
-        hasTargets = false;
+        targets.reset();
         worldPos = {0, 0, 0};
         isFollow = false;
     }
     void SetFollow(int _id, bool _isFollow) {
         if (_id == id) isFollow = _isFollow;
     }
-    std::vector<engine::Ref<engine::SceneObject>> targets;
-    bool hasTargets = false;
-    engine::Vector3 worldPos;
-    int id;
-    bool isFollow;
+    /// None until the first target is added.
+    std::optional<std::vector<engine::Ref<engine::SceneObject>>> targets;
+    engine::Vector3 worldPos{0};
+    int id = 0;
+    bool isFollow = false;
+
+    template <class C>
+    static void Describe(C& c) {
+        c.Field("targets", &FollowData::targets);
+        c.Field("worldPos", &FollowData::worldPos);
+        c.Field("id", &FollowData::id);
+        c.Field("isFollow", &FollowData::isFollow);
+    }
 };
 
 class UIFollow : public engine::Component {
@@ -55,6 +67,10 @@ class UIFollow : public engine::Component {
     void Reset(engine::SceneObject* _target, int _id);
     std::size_t count() const { return targetList.size(); }
     const FollowData& entry(std::size_t i) const { return targetList[i]; }
+
+    /// The entries, by position; scripts read and write them as a list of tables (not stored).
+    const std::vector<FollowData>& TargetList() const { return targetList; }
+    void SetTargetList(std::vector<FollowData> list) { targetList = std::move(list); }
 
     engine::Ref<engine::Camera> uiCamera;
     engine::Ref<engine::Canvas> uiCanvas;
@@ -78,7 +94,7 @@ void UIFollow::Describe(C& c) {
     c.Field("uiCanvas", &UIFollow::uiCanvas);
     c.Field("targetYOffset", &UIFollow::targetYOffset);
     c.Field("isNeedUpdate", &UIFollow::isNeedUpdate);
-    c.Property("targetList", [](UIFollow& f) { return static_cast<int>(f.count()); });
+    c.Property("targetList", &UIFollow::TargetList, &UIFollow::SetTargetList);
 }
 
 class HeroNameFollow : public engine::Component {
@@ -159,3 +175,11 @@ void TDUIFollow::Describe(C& c) {
 }
 
 }  // namespace vantor
+
+// Follow entries cross to the scripts as tables of their fields, by value.
+namespace script {
+template <class T>
+struct IsDescribedValue;
+template <>
+struct IsDescribedValue<vantor::FollowData> : std::true_type {};
+}  // namespace script

@@ -50,11 +50,12 @@ local function UseLanguage(name)
     end
 end
 
+local language = nil  -- the main form's language drop-down
+
 local function ShowMain()
-    local mgr = UIFormManager.Instance
-    local canvas = mgr.InstanceRoot.sceneObject:GetComponent(Engine.Canvas)
-    canvas.worldCamera = mgr.UICamera
     local main = UIManager.Open("MainForm", "First")
+    language = Find(main, "Header/Language"):GetComponent(Engine.Dropdown)
+    language.onValueChanged:Add(function(v) UseLanguage(v == 0 and "en" or "zh") end)
     local fan = Find(main, "Fan"):GetComponent(CircleLayout)
     fan:FillTransArrBySibling()
     fan:SetCircle()
@@ -97,7 +98,7 @@ local function DemoStep(step)
         Lang.instance():Reload()
         Find(dialog, "Panel/Close"):GetComponent(ButtonEx).onClick:Add(function() UIManager.Close("Dialog") end)
     elseif step == 16 then
-        UseLanguage("zh")
+        language.value = 1  -- as a player choosing from the drop-down
     end
 end
 

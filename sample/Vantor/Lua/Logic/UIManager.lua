@@ -11,20 +11,6 @@ local function Template(name)
     return t and t.sceneObject
 end
 
--- Copies of objects do not carry their rectangles yet; take them over from the template, tree by tree.
-local function CopyRects(from, to)
-    local a = from.sceneObject:GetComponent(Engine.RectTransform)
-    local b = to.sceneObject:GetComponent(Engine.RectTransform)
-    if a and b then
-        b.anchorMin = a.anchorMin
-        b.anchorMax = a.anchorMax
-        b.pivot = a.pivot
-        b.sizeDelta = a.sizeDelta
-        b.anchoredPosition = a.anchoredPosition
-    end
-    for i = 0, from.childCount - 1 do CopyRects(from:GetChild(i), to:GetChild(i)) end
-end
-
 function UIManager.Open(name, group, data)
     local template = Template(name)
     if not template then
@@ -32,7 +18,6 @@ function UIManager.Open(name, group, data)
         return nil
     end
     local form = Engine.Instantiate(template)
-    CopyRects(template.transform, form.transform)
     form.name = name .. "(Clone)"
     form:SetActive(true)
     if not UIFormManager.Instance:AddUI(group, form) then return nil end
