@@ -72,6 +72,7 @@ struct RichTextLayoutSettings {
     RichTextVerticalOverflow verticalOverflow = RichTextVerticalOverflow::Truncate;
     /// Load-key formats, the same the parse used.
     RichTextKeyFormats keyFormats;
+    bool operator==(const RichTextLayoutSettings&) const = default;
 };
 
 /// Size of a cached picture.
