@@ -151,6 +151,9 @@ void RichText::ParseText() {
 }
 
 void RichText::UpdateLines() {
+    // The new lines reuse the room of the old ones.
+    RichTextLayout layout;
+    layout.lines = std::move(m_Lines);
     m_Lines.clear();
     m_Pictures.clear();
     m_PreferredWidth = m_PreferredHeight = 0.0f;
@@ -167,10 +170,9 @@ void RichText::UpdateLines() {
         // Glyphs are made available one by one; when that grows the glyph texture, the glyphs measured before
         // have moved, so the text is laid out again (by then every glyph is in the texture).
         m_Laying = true;
-        RichTextLayout layout;
         for (int attempt = 0; attempt < 3; ++attempt) {
             const int before = f->rebuilds();
-            layout = LayoutRichText(m_Markup, m_LaidOutFor, &glyphs, lookup, *RichTextStyle::Instance());
+            LayoutRichText(m_Markup, m_LaidOutFor, &glyphs, lookup, *RichTextStyle::Instance(), layout);
             if (f->rebuilds() == before) break;
         }
         m_Laying = false;

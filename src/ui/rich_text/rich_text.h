@@ -209,11 +209,16 @@ void RichText::Describe(C& c) {
     c.Method("CalculateLayoutInputVertical", &R::CalculateLayoutInputVertical);
     // Scripts may pass no event data; then nothing happens.
     using E = engine::PointerEventData;
-    c.Method("OnPointerClick", +[](R& r, E* e) { e ? r.OnPointerClick(*e) : void(); });
-    c.Method("OnPointerDown", +[](R& r, E* e) { e ? r.OnPointerDown(*e) : void(); });
-    c.Method("OnPointerUp", +[](R& r, E* e) { e ? r.OnPointerUp(*e) : void(); });
-    c.Method("OnBeginDrag", +[](R& r, E* e) { e ? r.OnBeginDrag(*e) : void(); });
-    c.Method("OnEndDrag", +[](R& r, E* e) { e ? r.OnEndDrag(*e) : void(); });
+    c.Method(
+        "OnPointerClick", +[](R& r, E* e) { e ? r.OnPointerClick(*e) : void(); });
+    c.Method(
+        "OnPointerDown", +[](R& r, E* e) { e ? r.OnPointerDown(*e) : void(); });
+    c.Method(
+        "OnPointerUp", +[](R& r, E* e) { e ? r.OnPointerUp(*e) : void(); });
+    c.Method(
+        "OnBeginDrag", +[](R& r, E* e) { e ? r.OnBeginDrag(*e) : void(); });
+    c.Method(
+        "OnEndDrag", +[](R& r, E* e) { e ? r.OnEndDrag(*e) : void(); });
     c.Method("ResizeText", &R::ResizeText);
 }
 

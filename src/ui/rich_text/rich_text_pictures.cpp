@@ -59,7 +59,8 @@ std::shared_ptr<engine::Sprite> RichText::LoadAsset(const std::string& key, std:
     std::string ab = Get(params, "ab"), sp = Get(params, "sp");
     // A resource key carries no parameters: it is a path whose last part names the sprite.
     if (kind == P::RICHTEXT_RES_PATH_BASE && key.find('?') == std::string::npos) {
-        if (auto slash = key.rfind('/'); slash != std::string::npos) ab = key.substr(0, slash), sp = key.substr(slash + 1);
+        if (auto slash = key.rfind('/'); slash != std::string::npos)
+            ab = key.substr(0, slash), sp = key.substr(slash + 1);
     }
     auto registry = RichTextStyle::Instance();
     const std::string pool = std::string(RichTextStyle::kEmotePoolPrefix) + sp;

@@ -4,12 +4,15 @@
 
 #include <map>
 
+#include "common/facade.h"
+#include "common/object_pool_manager.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/image.h"
 #include "engine/input/event_system.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
+#include "resources/resource_manager.h"
 #include "ui/rich_text/rich_text_style.h"
 #include "ui/ui_fixture.h"
 #include "ui/widgets/buttons.h"
@@ -245,6 +248,51 @@ TEST_F(RichTextTap, WithoutTheInterfaceCameraTapsAreIgnored) {
     engine::SceneObject::FindWithTag("GuiCamera")->SetTag("Untagged");
     Tap(at);
     EXPECT_TRUE(clicked.empty());
+}
+
+}  // namespace
+}  // namespace vantor
+
+namespace vantor {
+namespace {
+
+// The registry's services served by the real managers, found in the registry by their names.
+struct RichTextManagers : uitest::UiTest {
+    ObjectPoolManager* pools = nullptr;
+    ResourceManager* resources = nullptr;
+    void SetUp() override {
+        UiTest::SetUp();
+        auto* gm = engine.scene().Find("GameManager");
+        pools = gm->AddComponent<ObjectPoolManager>();
+        resources = gm->AddComponent<ResourceManager>();
+        ResourceSettings s;
+        s.enablePakFile = false;
+        s.editorMode = false;
+        s.relativePath = [] { return std::string("file:///nonexistent/vantor/"); };
+        s.redirect = [](const std::string& p) { return p; };
+        resources->Configure(s);
+        Facade::Instance()->AddManager("ObjectPoolManager", pools);
+        Facade::Instance()->AddManager("ResourceManager", resources);
+    }
+};
+
+TEST_F(RichTextManagers, PooledEmotesShowAtOnceAndAMissingSheetLeavesItsPlaceholder) {
+    auto emote = MakeSprite();
+    pools->CreatePoolOf("UI/TPSheetNew/Emoji/005", 0, 1, script::Value(std::shared_ptr<engine::Object>(emote)));
+    auto* canvas = Make("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    auto* text = MakeRect("Text", {400, 100}, canvas->transform())->sceneObject()->AddComponent<RichText>();
+    EXPECT_NO_THROW(text->SetRichText("[005]<icon=Nope:gem>"));
+    for (int i = 0; i < 10; ++i) engine.Frame(1.0 / 30);
+    std::vector<engine::Image*> images;
+    for (auto* c : text->sceneObject()->GetComponentsInChildren(AssetIdentify::StaticClass()))
+        images.push_back(c->sceneObject()->GetComponent<engine::Image>());
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(images[0]->sprite(), emote);
+    EXPECT_EQ(images[1]->sprite(), nullptr);
+    EXPECT_EQ(images[1]->color().a, 0.0f);
+    EXPECT_EQ(RichTextStyle::PoolManagerOf(*RichTextStyle::Instance()), pools);
+    EXPECT_EQ(RichTextStyle::ResourceManagerOf(*RichTextStyle::Instance()), resources);
 }
 
 }  // namespace

@@ -75,3 +75,27 @@ TEST_F(RichTextMeshTest, DecorationsAreNeverOutlined) {
 
 }  // namespace
 }  // namespace vantor::testing
+
+namespace vantor::testing {
+namespace {
+
+TEST_F(RichTextMeshTest, ALayoutIntoEarlierLinesLeavesNothingOfThem) {
+    settings.rectSize = {100.0f, 1000.0f};
+    RichTextLayout reused;
+    auto long_ = RichTextParser::Parse("<ul>abcdefghijklmnopqrstuvwxyz</ul><url=x>link</url>[001]", true);
+    cache["emoteSta?ab=Emote&sp=001"] = {30.0f, 30.0f};
+    LayoutRichText(long_, settings, &font, lookup, *styles, reused);
+    ASSERT_GT(reused.lines.size(), 2u);
+    auto short_ = RichTextParser::Parse("<b>hi</b>", true);
+    LayoutRichText(short_, settings, &font, lookup, *styles, reused);
+    const RichTextLayout fresh = LayoutRichText(short_, settings, &font, lookup, *styles);
+    ASSERT_EQ(reused.lines.size(), fresh.lines.size());
+    EXPECT_EQ(Mesh(reused, false).vertices.size(), Mesh(fresh, false).vertices.size());
+    EXPECT_TRUE(reused.lines[0].links.empty() && reused.lines[0].pictures.empty());
+    EXPECT_EQ(reused.lines[0].height, fresh.lines[0].height);
+    EXPECT_EQ(reused.lines[0].charMinY, fresh.lines[0].charMinY);
+    EXPECT_EQ(reused.preferredWidth, fresh.preferredWidth);
+}
+
+}  // namespace
+}  // namespace vantor::testing
