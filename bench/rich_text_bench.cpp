@@ -19,9 +19,15 @@ using vantor::RichTextParser;
 
 // A chat text of about `chars` characters, one tag in ten: colours, sizes, decorations, links, styles.
 std::string Chat(int chars) {
-    static const char* pieces[] = {"<color=#FFD700>gold</color> ", "<b>Li</b>: ", "<ul>(120, 88)</ul> ",
-                                   "<url=map:1>here</url> ",      "<size=30>big</size> ", "敌军在北方集结 ",
-                                   "<dl>old</dl> ",                "<i>quiet</i> ",        "<ol>edge</ol> "};
+    static const char* pieces[] = {"<color=#FFD700>gold</color> ",
+                                   "<b>Li</b>: ",
+                                   "<ul>(120, 88)</ul> ",
+                                   "<url=map:1>here</url> ",
+                                   "<size=30>big</size> ",
+                                   "敌军在北方集结 ",
+                                   "<dl>old</dl> ",
+                                   "<i>quiet</i> ",
+                                   "<ol>edge</ol> "};
     std::string out;
     int shown = 0, tags = 0;
     for (std::size_t k = 0; shown < chars; ++k) {
@@ -44,13 +50,13 @@ std::vector<std::string> Hostile() {
         return r;
     };
     out.push_back("<ul>" + repeat("<color=#FF0000>a<color=#00FF00>b", 34));  // a decoration cut at every glyph
-    out.push_back("<ol?color=#FF0000>" + repeat("中", 980));                  // every glyph outlined
-    out.push_back(repeat("<url=", 200));                                      // open tags that never close
-    out.push_back(repeat("[123]", 200));                                      // pictures that are not cached
-    out.push_back(repeat("<size=2000000000>W", 55));                          // sizes far past any glyph
+    out.push_back("<ol?color=#FF0000>" + repeat("中", 980));                 // every glyph outlined
+    out.push_back(repeat("<url=", 200));                                     // open tags that never close
+    out.push_back(repeat("[123]", 200));                                     // pictures that are not cached
+    out.push_back(repeat("<size=2000000000>W", 55));                         // sizes far past any glyph
     std::string bytes;
     for (int i = 0; i < 1000; ++i) bytes += static_cast<char>((i * 7919) % 256);
-    out.push_back(bytes);                                                     // not UTF-8 at all
+    out.push_back(bytes);  // not UTF-8 at all
     return out;
 }
 
@@ -111,8 +117,8 @@ std::vector<bench::Result> RichTextPipeline() {
     double worst = 0;
     for (const auto& h : Hostile()) worst = std::max(worst, p.Time(h));
     return {
-        {"rich text: parse, layout and mesh of 1,000 characters with 100 tags (over plain text)", one, floor, 0.3,
-         "ms", true},
+        {"rich text: parse, layout and mesh of 1,000 characters with 100 tags (over plain text)", one, floor, 0.3, "ms",
+         true},
         {"rich text: 8,000 characters against 1,000", eight, one, 10.0, "ms"},
         {"rich text: the worst hostile text against an ordinary one", worst, one, 3.0, "ms"},
     };

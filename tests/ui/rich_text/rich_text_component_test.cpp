@@ -4,6 +4,8 @@
 
 #include <map>
 
+#include <nlohmann/json.hpp>
+
 #include "common/facade.h"
 #include "common/object_pool_manager.h"
 #include "engine/canvas/canvas.h"
@@ -12,7 +14,10 @@
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
+#include "engine/scene/scene_file.h"
 #include "resources/resource_manager.h"
+#include "script/register.h"
+#include "ui/register.h"
 #include "ui/rich_text/rich_text_style.h"
 #include "ui/ui_fixture.h"
 #include "ui/widgets/buttons.h"
@@ -293,6 +298,37 @@ TEST_F(RichTextManagers, PooledEmotesShowAtOnceAndAMissingSheetLeavesItsPlacehol
     EXPECT_EQ(images[1]->color().a, 0.0f);
     EXPECT_EQ(RichTextStyle::PoolManagerOf(*RichTextStyle::Instance()), pools);
     EXPECT_EQ(RichTextStyle::ResourceManagerOf(*RichTextStyle::Instance()), resources);
+}
+
+}  // namespace
+}  // namespace vantor
+
+namespace vantor {
+namespace {
+
+TEST_F(RichTextComponent, SettingsAreStoredBySceneFilesAndCopiedWithClones) {
+    script::RegisterScriptClasses(engine.classes());
+    RegisterUiClasses(engine.classes());
+    auto objects = engine::ReadSceneObjects(engine, engine::Json::parse(R"({"objects": [{"name": "Chat",
+        "components": [{"type": "RichText", "m_PreWidth": 30, "m_PreHeight": 20, "m_OffCharX": 2,
+                        "m_IsNeedOutLine": true, "m_OutLineColor": [1, 0, 0, 1], "m_MaxChars": 5,
+                        "fontSize": 20}]}]})"),
+                                            "Scenes/Chat.json", root->transform());
+    ASSERT_EQ(objects.size(), 1u);
+    auto* stored = objects[0]->GetComponent<RichText>();
+    ASSERT_NE(stored, nullptr);
+    auto* clone = engine::Instantiate(*objects[0], root->transform())->GetComponent<RichText>();
+    for (RichText* t : {stored, clone}) {
+        EXPECT_EQ(t->preWidth(), 30.0f);
+        EXPECT_EQ(t->preHeight(), 20.0f);
+        EXPECT_EQ(t->offCharX(), 2.0f);
+        EXPECT_TRUE(t->isNeedOutLine());
+        EXPECT_EQ(t->outLineColor(), (engine::Color{1, 0, 0, 1}));
+        EXPECT_EQ(t->maxChars(), 5);
+        EXPECT_TRUE(t->enableRichText());
+    }
+    clone->SetRichText("abcdefgh");
+    EXPECT_EQ(clone->parsedText(), "abcde\n");
 }
 
 }  // namespace
