@@ -161,13 +161,18 @@ TEST_F(RichTextComponent, PicturesFromPoolsAndLoadsKeepTheirSlotsAndAreAskedForO
 }
 
 TEST_F(RichTextComponent, APictureArrivingAfterItsTextIsGoneHarmsNothing) {
-    text->SetRichText("<icon=Missing:none>");
+    pools->pools["UI/TPSheetNew/Emoji/001"] = MakeSprite();
+    auto* other = MakeRect("Other", {400, 200}, root->transform())->sceneObject()->AddComponent<RichText>();
+    text->SetRichText("<icon=Missing:none>[001]");
+    other->SetRichText("<icon=Missing:other>[001]");
     Step(2);
-    ASSERT_EQ(loads->requests.size(), 1u);
+    ASSERT_EQ(loads->requests.size(), 2u);
     engine.scene().Destroy(text->sceneObject());
+    engine.scene().DestroyImmediate(other->sceneObject());
     Step();
-    loads->requests[0].done(MakeSprite());
+    for (auto& r : loads->requests) r.done(MakeSprite());
     Step();
+    EXPECT_TRUE(root->transform()->children().empty());
 }
 
 TEST_F(RichTextComponent, AutoAdaptTakesThePreferredSizeOnceTheMeshIsBuilt) {
