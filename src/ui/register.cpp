@@ -1,7 +1,9 @@
 #include "ui/register.h"
 
 #include "common/engine_extension.h"
+#include "common/object_pool_manager.h"
 #include "engine/physics2d/polygon_collider_2d.h"
+#include "resources/resource_manager.h"
 #include "script/binder.h"
 #include "ui/debug/debug_overlays.h"
 #include "ui/form/safe_area.h"
@@ -9,6 +11,8 @@
 #include "ui/form/ui_form_manager.h"
 #include "ui/form/ui_group_helper.h"
 #include "ui/form/ui_node_bind.h"
+#include "ui/rich_text/rich_text.h"
+#include "ui/rich_text/rich_text_style.h"
 #include "ui/script_records.h"
 #include "ui/shaders/ui_shaders.h"
 #include "ui/text/lang.h"
@@ -68,6 +72,8 @@ void RegisterUiClasses(engine::ClassRegistry& r) {
     script::Register<TimeTick>(r);
     script::Register<RollMessage>(r);
     script::Register<TextSpacing>(r);
+    script::Register<RichTextStyle>(r);
+    script::Register<RichText>(r);
     script::Register<ConsoleLog>(r);
     script::Register<ShowFPS>(r);
 }

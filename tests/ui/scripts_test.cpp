@@ -6,6 +6,7 @@
 #include "script/register.h"
 #include "ui/register.h"
 #include "ui/text/text_effects.h"
+#include "ui/rich_text/rich_text.h"
 #include "ui/widgets/click_event_listener.h"
 #include "ui/widgets/followers.h"
 #include "ui_fixture.h"
@@ -130,3 +131,38 @@ TEST_F(ScriptTest, DropdownInputFieldAndSecondTextFromLua) {
 }
 
 }  // namespace
+
+TEST_F(ScriptTest, RichTextAndItsStylesFromLua) {
+    auto* canvas = Make("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    MakeRect("Chat", {300, 100}, canvas->transform());
+    ASSERT_TRUE(m->DoString(R"(
+        RichTextStyle.Instance:AddStyle("gold", '{"color": "#FFD700", "bold": true, "url": "shop"}')
+        local style = RichTextStyle.Instance:GetStyle("gold")
+        styleRead = style.color .. " " .. tostring(style.bold) .. " " .. style.url
+        local chat = Engine.SceneObject.Find("Canvas/Chat"):AddComponent(RichText)
+        chat.maxChars = -5
+        cut = chat.maxChars
+        chat.maxChars = 1000
+        chat.preWidth = 40
+        chat.text = "<s=gold>Buy</s> [001]"
+        chat:SetOnClickEvent(function(arg) tapped = arg end)
+        read = chat.text .. "|" .. chat.lastText .. "|" .. tostring(chat.preferredWidth > 0)
+        RichText.cIconPngPathFormat = "icons?{0}"
+        format = RichText.cIconPngPathFormat
+        chat.onLinkClick = nil
+        cleared = tostring(chat.onLinkClick)
+    )"));
+    EXPECT_EQ(Global("styleRead"), "#FFD700 true shop");
+    EXPECT_EQ(Global("cut"), "0");
+    EXPECT_EQ(Global("read"), "<s=gold>Buy</s> [001]|<s=gold>Buy</s> [001]|true");
+    EXPECT_EQ(Global("format"), "icons?{0}");
+    EXPECT_EQ(Global("cleared"), "nil");
+    RichText::keyFormats = {};
+    auto* chat = canvas->transform()->Find("Chat")->sceneObject()->GetComponent<RichText>();
+    ASSERT_EQ(chat->lines().size(), 1u);
+    ASSERT_EQ(chat->lines()[0].links.size(), 1u);
+    EXPECT_EQ(chat->lines()[0].links[0].arg, "shop");
+    // No event data: nothing happens, and no error.
+    EXPECT_TRUE(m->DoString("Engine.SceneObject.Find('Canvas/Chat'):GetComponent(RichText):OnPointerClick(nil)"));
+}

@@ -118,6 +118,7 @@ Text::~Text() {
 void Text::Awake() {
     Graphic::Awake();
     if (!font_) font_ = Font::Default();
+    if (hearsRebuildsWhileDisabled_) Subscribe();
 }
 
 void Text::OnEnable() {
@@ -126,7 +127,7 @@ void Text::OnEnable() {
 }
 
 void Text::OnDisable() {
-    Unsubscribe();
+    if (!hearsRebuildsWhileDisabled_) Unsubscribe();
     Graphic::OnDisable();
 }
 

@@ -76,6 +76,9 @@ class Text : public Graphic {
     /// Called when the font's glyph texture was rebuilt (the default lays out again).
     virtual void FontTextureChanged();
     TextSettings Settings() const;
+    /// A text that keeps glyph coordinates of its own hears of rebuilds from its creation to its destruction,
+    /// enabled or not; set in the constructor.
+    bool hearsRebuildsWhileDisabled_ = false;
 
   private:
     void Subscribe();

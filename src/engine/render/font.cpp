@@ -270,9 +270,15 @@ void Font::RequestCharactersInTexture(const std::string& utf8, int size, int sty
 }
 
 std::optional<CharacterInfo> Font::GetCharacterInfo(char32_t c, int size, FontStyle style) {
-    char32_t one[1] = {c};
-    RequestCharacters({one, 1}, size, style);
-    auto it = impl_->glyphs.find({c, size, static_cast<int>(style)});
+    const Key k{c, size, static_cast<int>(style)};
+    auto it = impl_->glyphs.find(k);
+    // A glyph already in the texture (or one that never will be) needs no request: layouts ask for every character.
+    const bool settled = it != impl_->glyphs.end() && (it->second.missing || it->second.blank() || it->second.x >= 0);
+    if (!settled) {
+        char32_t one[1] = {c};
+        RequestCharacters({one, 1}, size, style);
+        it = impl_->glyphs.find(k);
+    }
     if (it == impl_->glyphs.end() || it->second.missing) return std::nullopt;
     return it->second.info;
 }

@@ -80,10 +80,11 @@ struct OpenLink {
 class Walker {
   public:
     Walker(const RichTextMarkup& markup, const RichTextLayoutSettings& settings, RichTextFont& font,
-           const RichTextPictureLookup& pictures, const RichTextStyle& styles)
-        : m_(markup), s_(settings), font_(font), pictures_(pictures), styles_(styles) {}
+           const RichTextPictureLookup& pictures, const RichTextStyle& styles, RichTextLayout& out)
+        : m_(markup), s_(settings), font_(font), pictures_(pictures), styles_(styles), out_(out) {}
 
-    RichTextLayout Run() {
+    void Run() {
+        out_.preferredWidth = out_.preferredHeight = 0.0f;
         const auto n = static_cast<std::int32_t>(m_.text.size());
         baseSize_ = CapFontSize(s_.fontSize);
         font_.RequestCharacters(U"\u2587_", baseSize_, RichTextFontStyle::Normal);
@@ -130,8 +131,8 @@ class Walker {
             charX_ += charW_ + offcharX_;
         }
         out_.preferredHeight = std::max(H_ - s_.lineSpacing, 0.0f);
+        out_.lines.resize(kept_);  // a line that was open when the layout stopped is not kept
         Align();
-        return std::move(out_);
     }
 
   private:
@@ -146,12 +147,24 @@ class Walker {
     }
 
     // The line being filled: the open one, or after the final line break the last kept one.
-    RichTextLine& Line() { return lineKept_ ? out_.lines.back() : line_; }
+    RichTextLine& Line() { return out_.lines[current_]; }
 
+    // Opens the line after the kept ones, reusing the room of an earlier layout's line there.
     void OpenLine() {
-        line_ = RichTextLine{};
-        line_.height = s_.lineHeight;
-        lineKept_ = false;
+        current_ = kept_;
+        if (current_ == out_.lines.size()) out_.lines.emplace_back();
+        RichTextLine& line = out_.lines[current_];
+        auto quads = std::move(line.quads);
+        auto pictures = std::move(line.pictures);
+        auto links = std::move(line.links);
+        line = RichTextLine{};
+        line.quads = std::move(quads);
+        line.pictures = std::move(pictures);
+        line.links = std::move(links);
+        line.quads.clear();
+        line.pictures.clear();
+        line.links.clear();
+        line.height = s_.lineHeight;
     }
 
     // --- Lines: quads are made relative to the line (glyphs to their baseline) and placed by Finish. ---
@@ -167,7 +180,7 @@ class Walker {
         const float x1 = charX_ + static_cast<float>(g.maxX);
         const auto top = static_cast<float>(g.maxY);
         const auto bottom = static_cast<float>(g.minY);
-        const glm::u8vec4 tc = ToColor32(sclr_), bc = ToColor32(eclr_);
+        const glm::u8vec4 tc = Color32(sclr_), bc = Color32(eclr_);
         RichTextQuad q;
         q.outline = outline_;
         q.outlineColor = outlineColor_;
@@ -221,6 +234,12 @@ class Walker {
             l.yMin = base;
             l.yMax = base + line.charMaxHeight;
         }
+    }
+
+    // The byte colour of a cursor colour; the cursor keeps one colour for many glyphs.
+    glm::u8vec4 Color32(const glm::vec4& c) {
+        if (c != lastColor_) lastColor_ = c, lastColor32_ = ToColor32(c);
+        return lastColor32_;
     }
 
     // --- Runs ---
@@ -471,12 +490,9 @@ class Walker {
         } else {
             W_ = advanceX_;  // the character that did not fit begins the next line
         }
-        if (!lineKept_) out_.lines.push_back(std::move(line_));
-        if (i != n - 1) {
-            OpenLine();
-        } else {
-            lineKept_ = true;
-        }
+        kept_ = current_ + 1;
+        // After the final line break the last line stays the current one.
+        if (i != n - 1) OpenLine();
         return false;
     }
 
@@ -504,9 +520,10 @@ class Walker {
     const RichTextPictureLookup& pictures_;
     const RichTextStyle& styles_;
 
-    RichTextLayout out_;
-    RichTextLine line_;
-    bool lineKept_ = false;
+    RichTextLayout& out_;
+    std::size_t current_ = 0, kept_ = 0;
+    glm::vec4 lastColor_{1.0f};
+    glm::u8vec4 lastColor32_{255, 255, 255, 255};
     float W_ = 0.0f, H_ = 0.0f;
     RichTextGlyph underscore_, block_;
     std::int32_t baseSize_ = 0;
@@ -548,8 +565,18 @@ std::optional<std::array<glm::vec4, 2>> ParseRichTextColor(std::string_view digi
 
 RichTextLayout LayoutRichText(const RichTextMarkup& markup, const RichTextLayoutSettings& settings, RichTextFont* font,
                               const RichTextPictureLookup& pictures, const RichTextStyle& styles) {
-    if (!font) return {};
-    return Walker(markup, settings, *font, pictures, styles).Run();
+    RichTextLayout out;
+    LayoutRichText(markup, settings, font, pictures, styles, out);
+    return out;
+}
+
+void LayoutRichText(const RichTextMarkup& markup, const RichTextLayoutSettings& settings, RichTextFont* font,
+                    const RichTextPictureLookup& pictures, const RichTextStyle& styles, RichTextLayout& out) {
+    if (!font) {
+        out = {};
+        return;
+    }
+    Walker(markup, settings, *font, pictures, styles, out).Run();
 }
 
 }  // namespace vantor

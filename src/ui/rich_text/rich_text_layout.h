@@ -72,6 +72,7 @@ struct RichTextLayoutSettings {
     RichTextVerticalOverflow verticalOverflow = RichTextVerticalOverflow::Truncate;
     /// Load-key formats, the same the parse used.
     RichTextKeyFormats keyFormats;
+    bool operator==(const RichTextLayoutSettings&) const = default;
 };
 
 /// Size of a cached picture.
@@ -135,6 +136,9 @@ struct RichTextLayout {
 /// Lays `markup` out. Without a font there are no lines and the preferred size is 0. Named styles come from `styles`.
 RichTextLayout LayoutRichText(const RichTextMarkup& markup, const RichTextLayoutSettings& settings, RichTextFont* font,
                               const RichTextPictureLookup& pictures, const RichTextStyle& styles);
+/// The same into `out`, whose lines keep their room for the next layout.
+void LayoutRichText(const RichTextMarkup& markup, const RichTextLayoutSettings& settings, RichTextFont* font,
+                    const RichTextPictureLookup& pictures, const RichTextStyle& styles, RichTextLayout& out);
 
 /// Reads "RRGGBB", "RRGGBBAA" or 16 digits (top colour, then bottom colour) as a top and bottom colour in [0, 1].
 std::optional<std::array<glm::vec4, 2>> ParseRichTextColor(std::string_view digits);

@@ -17,6 +17,7 @@ struct RichTextKeyFormats {
     std::string emotePngPathFormat = "emoteSta?ab=Emote&sp={0}";
     std::string animEmotePrefabPathFormat = "emoteAni?sp={0}";
     std::string cIconPngPathFormat = "iconOrRes?{0}";
+    bool operator==(const RichTextKeyFormats&) const = default;
 };
 
 /// The result of one parse. Positions are code-point indices into `text`.

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ui/rich_text/rich_text_parser.h"
+#include "ui/rich_text/rich_text_services.h"
 
 namespace vantor {
 namespace {
@@ -62,6 +63,7 @@ namespace {
 struct RichTextStyleSlot : engine::Service {
     explicit RichTextStyleSlot(engine::Engine&) {}
     std::shared_ptr<RichTextStyle> registry = std::make_shared<RichTextStyle>();
+    bool connected = false;
 };
 }  // namespace
 
@@ -71,7 +73,10 @@ std::shared_ptr<RichTextStyle> RichTextStyle::Instance() {
         static const std::shared_ptr<RichTextStyle> outside = std::make_shared<RichTextStyle>();
         return outside;
     }
-    return e->Get<RichTextStyleSlot>().registry;
+    auto& slot = e->Get<RichTextStyleSlot>();
+    // The services are taken once, as soon as both managers are registered.
+    if (!slot.connected) slot.connected = ConnectRichTextServices(*slot.registry);
+    return slot.registry;
 }
 
 RichTextStyle::Style RichTextStyle::ParseStyle(const std::string& jsonData) {

@@ -14,6 +14,9 @@
 
 namespace vantor {
 
+class ObjectPoolManager;
+class ResourceManager;
+
 /// The object-pool service that holds the emote pools (the pool manager implements it).
 class RichTextPoolService {
   public:
@@ -61,6 +64,21 @@ class RichTextStyle : public engine::Object {
         bool italic = false;
         std::string delLine;
         std::string outLine;
+
+        template <class C>
+        static void Describe(C& c) {
+            c.Field("fontSize", &Style::fontSize);
+            c.Field("emote", &Style::emote);
+            c.Field("res", &Style::res);
+            c.Field("color", &Style::color);
+            c.Field("icon", &Style::icon);
+            c.Field("url", &Style::url);
+            c.Field("underLine", &Style::underLine);
+            c.Field("bold", &Style::bold);
+            c.Field("italic", &Style::italic);
+            c.Field("delLine", &Style::delLine);
+            c.Field("outLine", &Style::outLine);
+        }
     };
 
     /// Bundle holding the emote sheet.
@@ -91,6 +109,12 @@ class RichTextStyle : public engine::Object {
     /// The asset service; set once the resource manager is registered.
     std::shared_ptr<RichTextAssetService> m_resMgr;
 
+    // The managers behind the two services, as the scripts see them.
+    static ObjectPoolManager* PoolManagerOf(RichTextStyle& r);
+    static void SetPoolManager(RichTextStyle& r, ObjectPoolManager* mgr);
+    static ResourceManager* ResourceManagerOf(RichTextStyle& r);
+    static void SetResourceManager(RichTextStyle& r, ResourceManager* mgr);
+
   private:
     void CreatePools(std::span<const RichTextNamedSprite> sprites);
 
@@ -106,8 +130,16 @@ void RichTextStyle::Describe(C& c) {
     c.Method("AddStyle", &RichTextStyle::AddStyle);
     c.Method("CreatEmotesPool", &RichTextStyle::CreatEmotesPool);
     c.Method("GetAllStaEmoteNames", &RichTextStyle::GetAllStaEmoteNames);
-    c.Field("m_poolMgr", &RichTextStyle::m_poolMgr).NotStored();
-    c.Field("m_resMgr", &RichTextStyle::m_resMgr).NotStored();
+    c.Property("m_poolMgr", &RichTextStyle::PoolManagerOf, &RichTextStyle::SetPoolManager);
+    c.Property("m_resMgr", &RichTextStyle::ResourceManagerOf, &RichTextStyle::SetResourceManager);
 }
 
 }  // namespace vantor
+
+// A style crosses to the scripts as a table of its members.
+namespace script {
+template <class T>
+struct IsDescribedValue;
+template <>
+struct IsDescribedValue<vantor::RichTextStyle::Style> : std::true_type {};
+}  // namespace script

@@ -1,5 +1,6 @@
 -- The game module: the host hands over through these functions.
 require("Logic.UIManager")
+require("Logic.Mail")
 Game = {}
 
 local frames = 0
@@ -73,7 +74,7 @@ end
 local blurred = nil
 local started = nil  -- the frame the interface demonstration began
 
--- The forms, the blurred dialog, the count-down, the marquee and the language switch, one after another.
+-- The forms, the blurred dialog, the count-down, the marquee, the language switch and the mail, one after another.
 local function StartDemo()
     if started then return end
     started = frames
@@ -99,6 +100,9 @@ local function DemoStep(step)
         Find(dialog, "Panel/Close"):GetComponent(ButtonEx).onClick:Add(function() UIManager.Close("Dialog") end)
     elseif step == 16 then
         language.value = 1  -- as a player choosing from the drop-down
+    elseif step == 22 then
+        UIManager.Close("Dialog")
+        Mail.Open()
     end
 end
 
