@@ -4,7 +4,10 @@
 
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/core/class_registry.h"
 #include "engine/core/engine.h"
@@ -12,6 +15,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "host/register.h"
+#include "ui/form/ui_node_bind.h"
 #include "world/editor/editor_actions.h"
 
 namespace vantor::tool {
@@ -24,6 +28,21 @@ struct EditOptions {
     std::string object;
     std::vector<std::string> actions;
 };
+
+// The actions of classes that the authoring library cannot see from its floor: the interface's node binding.
+const std::vector<editor::ActionEntry>& InterfaceActions() {
+    static const std::vector<editor::ActionEntry> actions = {
+        {"UINodeBind", "GenerateCode",
+         [](engine::Component& c, const editor::EditContext&) {
+             return std::optional<std::string>(static_cast<UINodeBind&>(c).GenerateCode());
+         }},
+        {"UINodeBind", "GenerateCommonCode",
+         [](engine::Component& c, const editor::EditContext&) {
+             return std::optional<std::string>(static_cast<UINodeBind&>(c).GenerateCommonCode());
+         }},
+    };
+    return actions;
+}
 
 // OBJECT is a name, or a "/"-separated path of names from a root object.
 engine::SceneObject* FindObject(const std::vector<engine::SceneObject*>& roots, const std::string& path) {
@@ -46,7 +65,7 @@ void RunEdit(const EditOptions& o) {
         auto dot = a.rfind('.');
         if (dot == std::string::npos || dot == 0) throw std::runtime_error("not CLASS.ACTION: " + a);
         std::string cls = a.substr(0, dot);
-        auto* entry = editor::FindEditorAction(cls, a.substr(dot + 1));
+        auto* entry = editor::FindEditorAction(cls, a.substr(dot + 1), InterfaceActions());
         if (!entry) throw std::runtime_error("no editor action " + a);
         steps.emplace_back(cls, entry);
     }

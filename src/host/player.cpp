@@ -169,6 +169,7 @@ int RunPlayer(const PlayerOptions& o) {
 
     for (long long frame = 0; !o.frames || frame < *o.frames; ++frame) {
         if (!display->PumpEvents() || quitRequested) break;
+        if (o.beforeFrame) o.beforeFrame(e, frame);
         e.Frame(display->FrameDelta());
         bool last = (o.frames && frame + 1 == *o.frames) || e.quitRequested();
         if (last && o.screenshot && !display->SaveScreenshot(*o.screenshot))

@@ -1,11 +1,16 @@
 #pragma once
 // The player: an application folder and the command line's options in, a running game, an exit status out.
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "engine/core/device.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace vantor {
 
@@ -26,6 +31,8 @@ struct PlayerOptions {
     std::optional<long long> frames;
     bool fixedStep = false;
     std::optional<std::string> screenshot;
+    /// Called before each frame with the frame's number from 0: what tests use to press, drag and pinch.
+    std::function<void(engine::Engine&, long long)> beforeFrame;
 };
 
 /// What app.json holds.

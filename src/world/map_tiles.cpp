@@ -5,29 +5,39 @@
 #include "engine/scene/transform.h"
 
 namespace vantor {
-namespace {
+
 template <class T>
-Vector3 OffsetOf(engine::TileBase* t) {
-    auto* x = t ? t->As<T>() : nullptr;
+Vector3 OffsetScaleForms<T>::GetOffset(engine::TileBase* t) {
+    auto* x = Cast(t);
     return x ? x->m_Offset : Vector3(0);
 }
 template <class T>
-Vector3 ScaleOf(engine::TileBase* t) {
-    auto* x = t ? t->As<T>() : nullptr;
+void OffsetScaleForms<T>::GetOffsetValue(engine::TileBase* t, float& x, float& y, float& z) {
+    Vector3 v = GetOffset(t);
+    x = v.x, y = v.y, z = v.z;
+}
+template <class T>
+Vector3 OffsetScaleForms<T>::GetScale(engine::TileBase* t) {
+    auto* x = Cast(t);
     return x ? x->m_Scale : Vector3(1);
 }
-// The three-number forms answer zeros for a tile of another kind, the scale included: scripts rely on it.
+// The three-number form answers zeros for a tile of another kind, the scale included: scripts rely on it.
 template <class T>
-std::tuple<float, float, float> ScaleValueOf(engine::TileBase* t) {
-    auto* x = t ? t->As<T>() : nullptr;
-    return x ? std::tuple{x->m_Scale.x, x->m_Scale.y, x->m_Scale.z} : std::tuple{0.f, 0.f, 0.f};
+void OffsetScaleForms<T>::GetScaleValue(engine::TileBase* t, float& x, float& y, float& z) {
+    Vector3 v = Cast(t) ? GetScale(t) : Vector3(0);
+    x = v.x, y = v.y, z = v.z;
 }
 template <class T>
-std::tuple<float, float, float> OffsetValueOf(engine::TileBase* t) {
-    Vector3 v = OffsetOf<T>(t);
-    return {v.x, v.y, v.z};
+void OffsetScaleForms<T>::SetOffset(engine::TileBase* t, Vector3 v) {
+    if (auto* x = Cast(t)) x->m_Offset = v;
 }
-}  // namespace
+template <class T>
+void OffsetScaleForms<T>::SetScale(engine::TileBase* t, Vector3 v) {
+    if (auto* x = Cast(t)) x->m_Scale = v;
+}
+
+template struct OffsetScaleForms<OffsetMultiTile>;
+template struct OffsetScaleForms<AnimatedTile>;
 
 void OffsetTile::GetTileData(engine::Vector3Int, engine::Tilemap*, engine::TileData& data) {
     data.sprite = sprite_;
@@ -46,24 +56,6 @@ void OffsetMultiTile::GetTileData(engine::Vector3Int, engine::Tilemap*, engine::
     data.colliderType = engine::tile_collider::Sprite;
 }
 
-Vector3 OffsetMultiTile::GetOffset(engine::TileBase* t) {
-    return OffsetOf<OffsetMultiTile>(t);
-}
-void OffsetMultiTile::GetOffsetValue(engine::TileBase* t, float& x, float& y, float& z) {
-    std::tie(x, y, z) = OffsetValueOf<OffsetMultiTile>(t);
-}
-Vector3 OffsetMultiTile::GetScale(engine::TileBase* t) {
-    return ScaleOf<OffsetMultiTile>(t);
-}
-void OffsetMultiTile::GetScaleValue(engine::TileBase* t, float& x, float& y, float& z) {
-    std::tie(x, y, z) = ScaleValueOf<OffsetMultiTile>(t);
-}
-void OffsetMultiTile::SetOffset(engine::TileBase* t, Vector3 v) {
-    if (auto* x = Cast(t)) x->m_Offset = v;
-}
-void OffsetMultiTile::SetScale(engine::TileBase* t, Vector3 v) {
-    if (auto* x = Cast(t)) x->m_Scale = v;
-}
 void OffsetMultiTile::SetRotation(engine::TileBase* t, Vector3 v) {
     if (auto* x = Cast(t)) x->m_Rotation = v;
 }
@@ -96,25 +88,6 @@ void AnimatedTile::SetAnimationIndex(int index) {
     m_MinSpeed = set.m_MinSpeed;
     m_MaxSpeed = set.m_MaxSpeed;
     m_Index = index;
-}
-
-Vector3 AnimatedTile::GetOffset(engine::TileBase* t) {
-    return OffsetOf<AnimatedTile>(t);
-}
-void AnimatedTile::GetOffsetValue(engine::TileBase* t, float& x, float& y, float& z) {
-    std::tie(x, y, z) = OffsetValueOf<AnimatedTile>(t);
-}
-Vector3 AnimatedTile::GetScale(engine::TileBase* t) {
-    return ScaleOf<AnimatedTile>(t);
-}
-void AnimatedTile::GetScaleValue(engine::TileBase* t, float& x, float& y, float& z) {
-    std::tie(x, y, z) = ScaleValueOf<AnimatedTile>(t);
-}
-void AnimatedTile::SetOffset(engine::TileBase* t, Vector3 v) {
-    if (auto* x = Cast(t)) x->m_Offset = v;
-}
-void AnimatedTile::SetScale(engine::TileBase* t, Vector3 v) {
-    if (auto* x = Cast(t)) x->m_Scale = v;
 }
 
 // An override that is empty, or whose chain leads back to itself, shows nothing instead of recursing for ever.

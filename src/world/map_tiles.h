@@ -4,7 +4,6 @@
 // speed and switches between animation sets, OverrideTile shows another tile. Tiles are shared by every cell
 // that shows them; the map shows a change when those cells are next refreshed.
 #include <memory>
-#include <tuple>
 #include <vector>
 
 #include "engine/tilemap/tile.h"
@@ -29,7 +28,35 @@ void OffsetTile::Describe(C& c) {
     c.Field("m_Scale", &OffsetTile::m_Scale);
 }
 
-class OffsetMultiTile : public engine::Tile {
+/// The forms that the scripts call on any tile and that act only on a tile of kind T: its offset and scale.
+template <class T>
+struct OffsetScaleForms {
+    static T* Cast(engine::TileBase* t) { return t ? t->As<T>() : nullptr; }
+    static Vector3 GetOffset(engine::TileBase* t);
+    static void GetOffsetValue(engine::TileBase* t, float& x, float& y, float& z);
+    static Vector3 GetScale(engine::TileBase* t);
+    static void GetScaleValue(engine::TileBase* t, float& x, float& y, float& z);
+    static void SetOffset(engine::TileBase* t, Vector3 v);
+    static void SetScale(engine::TileBase* t, Vector3 v);
+
+    /// The properties Offset and Scale, and the forms above.
+    template <class C>
+    static void DescribeForms(C& c) {
+        c.Property(
+            "Offset", [](T& t) { return t.m_Offset; }, [](T& t, Vector3 v) { t.m_Offset = v; });
+        c.Property(
+            "Scale", [](T& t) { return t.m_Scale; }, [](T& t, Vector3 v) { t.m_Scale = v; });
+        c.Static("Cast", &Cast);
+        c.Static("GetOffset", &GetOffset);
+        c.Static("GetOffsetValue", &GetOffsetValue);
+        c.Static("GetScale", &GetScale);
+        c.Static("GetScaleValue", &GetScaleValue);
+        c.Static("SetOffset", &SetOffset);
+        c.Static("SetScale", &SetScale);
+    }
+};
+
+class OffsetMultiTile : public engine::Tile, public OffsetScaleForms<OffsetMultiTile> {
     VANTOR_CLASS(OffsetMultiTile, engine::Tile, "Engine.Tilemaps.OffsetMultiTile")
 
   public:
@@ -39,13 +66,6 @@ class OffsetMultiTile : public engine::Tile {
     void GetTileData(engine::Vector3Int cell, engine::Tilemap* map, engine::TileData& data) override;
     void SetSpriteIndex(int i) { m_Index = i; }
 
-    static OffsetMultiTile* Cast(engine::TileBase* t) { return t ? t->As<OffsetMultiTile>() : nullptr; }
-    static Vector3 GetOffset(engine::TileBase* t);
-    static void GetOffsetValue(engine::TileBase* t, float& x, float& y, float& z);
-    static Vector3 GetScale(engine::TileBase* t);
-    static void GetScaleValue(engine::TileBase* t, float& x, float& y, float& z);
-    static void SetOffset(engine::TileBase* t, Vector3 v);
-    static void SetScale(engine::TileBase* t, Vector3 v);
     static void SetRotation(engine::TileBase* t, Vector3 v);
     static void SetRotationValue(engine::TileBase* t, float x, float y, float z) { SetRotation(t, {x, y, z}); }
     static void SetSpriteIndexOf(engine::TileBase* t, int i);
@@ -59,22 +79,12 @@ void OffsetMultiTile::Describe(C& c) {
     c.Field("m_Scale", &OffsetMultiTile::m_Scale);
     c.Field("m_Rotation", &OffsetMultiTile::m_Rotation);
     c.Field("m_Index", &OffsetMultiTile::m_Index);
-    c.Property(
-        "Offset", [](OffsetMultiTile& t) { return t.m_Offset; }, [](OffsetMultiTile& t, Vector3 v) { t.m_Offset = v; });
-    c.Property(
-        "Scale", [](OffsetMultiTile& t) { return t.m_Scale; }, [](OffsetMultiTile& t, Vector3 v) { t.m_Scale = v; });
+    DescribeForms(c);
     c.Property(
         "Rotation", [](OffsetMultiTile& t) { return t.m_Rotation; },
         [](OffsetMultiTile& t, Vector3 v) { t.m_Rotation = v; });
     c.Method("SetSpriteIndex", &OffsetMultiTile::SetSpriteIndex);
     c.Static("SetSpriteIndex", &OffsetMultiTile::SetSpriteIndexOf);
-    c.Static("Cast", &OffsetMultiTile::Cast);
-    c.Static("GetOffset", &OffsetMultiTile::GetOffset);
-    c.Static("GetOffsetValue", &OffsetMultiTile::GetOffsetValue);
-    c.Static("GetScale", &OffsetMultiTile::GetScale);
-    c.Static("GetScaleValue", &OffsetMultiTile::GetScaleValue);
-    c.Static("SetOffset", &OffsetMultiTile::SetOffset);
-    c.Static("SetScale", &OffsetMultiTile::SetScale);
     c.Static("SetRotation", &OffsetMultiTile::SetRotation);
     c.Static("SetRotationValue", &OffsetMultiTile::SetRotationValue);
 }
@@ -92,7 +102,7 @@ struct AnimateData {
     }
 };
 
-class AnimatedTile : public engine::Tile {
+class AnimatedTile : public engine::Tile, public OffsetScaleForms<AnimatedTile> {
     VANTOR_CLASS(AnimatedTile, engine::Tile, "Engine.Tilemaps.AnimatedTile")
 
   public:
@@ -107,14 +117,6 @@ class AnimatedTile : public engine::Tile {
     bool GetTileAnimationData(engine::Vector3Int cell, engine::Tilemap* map, engine::TileAnimationData& data) override;
     void SetAnimationIndex(int index);
     void SetAnimatedIndex(int index) { m_Index = index; }
-
-    static AnimatedTile* Cast(engine::TileBase* t) { return t ? t->As<AnimatedTile>() : nullptr; }
-    static Vector3 GetOffset(engine::TileBase* t);
-    static void GetOffsetValue(engine::TileBase* t, float& x, float& y, float& z);
-    static Vector3 GetScale(engine::TileBase* t);
-    static void GetScaleValue(engine::TileBase* t, float& x, float& y, float& z);
-    static void SetOffset(engine::TileBase* t, Vector3 v);
-    static void SetScale(engine::TileBase* t, Vector3 v);
 };
 
 template <class C>
@@ -127,20 +129,13 @@ void AnimatedTile::Describe(C& c) {
     c.Field("m_Scale", &AnimatedTile::m_Scale);
     c.Field("m_AnimationStartTime", &AnimatedTile::m_AnimationStartTime);
     c.Field("m_Index", &AnimatedTile::m_Index);
-    c.Property(
-        "Offset", [](AnimatedTile& t) { return t.m_Offset; }, [](AnimatedTile& t, Vector3 v) { t.m_Offset = v; });
-    c.Property(
-        "Scale", [](AnimatedTile& t) { return t.m_Scale; }, [](AnimatedTile& t, Vector3 v) { t.m_Scale = v; });
+    DescribeForms(c);
     c.Method("SetAnimationIndex", &AnimatedTile::SetAnimationIndex);
     c.Method("SetAnimatedIndex", &AnimatedTile::SetAnimatedIndex);
-    c.Static("Cast", &AnimatedTile::Cast);
-    c.Static("GetOffset", &AnimatedTile::GetOffset);
-    c.Static("GetOffsetValue", &AnimatedTile::GetOffsetValue);
-    c.Static("GetScale", &AnimatedTile::GetScale);
-    c.Static("GetScaleValue", &AnimatedTile::GetScaleValue);
-    c.Static("SetOffset", &AnimatedTile::SetOffset);
-    c.Static("SetScale", &AnimatedTile::SetScale);
 }
+
+extern template struct OffsetScaleForms<OffsetMultiTile>;
+extern template struct OffsetScaleForms<AnimatedTile>;
 
 class OverrideTile : public engine::Tile {
     VANTOR_CLASS(OverrideTile, engine::Tile, "Engine.Tilemaps.OverrideTile")

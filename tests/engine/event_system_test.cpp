@@ -85,9 +85,15 @@ TEST_F(Pointer, ButtonAnswersATouchAndReleaseElsewhereIsNoClick) {
     in().InjectTouch(0, TouchPhase::Began, {20, 20});
     Step();
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    in().InjectTouch(0, TouchPhase::Moved, {24, 22});
+    Step();
+    EXPECT_EQ(Input::mousePosition(), Vector3(24, 22, 0)) << "the first touch is also the mouse";
     in().InjectTouch(0, TouchPhase::Ended, {20, 20});
     Step();
     EXPECT_EQ(Input::touchCount(), 1);  // an ended touch still counts in its last frame
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_FALSE(Input::GetMouseButton(0)) << "but no longer holds the button";
     EXPECT_EQ(clicks, 1);
     Step();
     EXPECT_EQ(Input::touchCount(), 0);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/engine_extension.h"
+#include "script/lua.h"
 #include "ui/form/safe_area.h"
 #include "ui/form/ui_form_logic.h"
 #include "ui/form/ui_form_manager.h"
@@ -236,6 +237,47 @@ TEST_F(FormTest, NodeBindAndFinderLookUps) {
     EXPECT_EQ(finder->GetObject(-1), nullptr);
     EXPECT_EQ(finder->GetObject(1), nullptr);
     EXPECT_TRUE(Logged("无法获取到index 1 的object"));
+}
+
+// The generated lines load in Lua whatever the node names are, and fetch every node into its field.
+TEST_F(FormTest, NodeBindCodeLoadsAndFetchesEveryNode) {
+    auto* bind = Make("Holder")->AddComponent<UINodeBind>();
+    bind->m_nodes = {{"btnClose", nullptr}, {"say \"hi\"\\", nullptr}, {"end", nullptr}, {"2nd", nullptr}};
+    EXPECT_EQ(bind->GenerateCode(),
+              "self.btnClose = self:Get(\"btnClose\");\n"
+              "self[\"say \\\"hi\\\"\\\\\"] = self:Get(\"say \\\"hi\\\"\\\\\");\n"
+              "self[\"end\"] = self:Get(\"end\");\n"
+              "self[\"2nd\"] = self:Get(\"2nd\");\n");
+    std::string common = bind->GenerateCommonCode("\r\n");
+    EXPECT_EQ(common.substr(0, common.find("self.btnClose")),
+              "self.gameObject = gameObject;\r\n---@type Engine.RectTransform\r\n"
+              "self.rectTransform = gameObject:GetComponent(Engine.RectTransform);\r\n---@type UINodeBind\r\n"
+              "self.nodeBind = gameObject:GetComponent(UINodeBind);\r\n");
+
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    const std::string run = R"(
+        local fetched = { Get = function(_, name) return "node " .. name end }
+        assert(loadstring("local self = ...;" .. code))(fetched)
+        Engine, UINodeBind = { RectTransform = "rect" }, { Get = function(_, name) return "bound " .. name end }
+        local bound, gameObject = {}, { GetComponent = function(_, cls) return cls end }
+        assert(loadstring("local self, gameObject = ...;" .. common))(bound, gameObject)
+        local out = {}
+        for _, self in ipairs({ fetched, bound }) do
+            for _, name in ipairs({ "btnClose", 'say "hi"\\', "end", "2nd" }) do out[#out + 1] = self[name] end
+        end
+        out[#out + 1] = bound.rectTransform
+        return table.concat(out, "|")
+    )";
+    lua_pushstring(L, bind->GenerateCode().c_str());
+    lua_setglobal(L, "code");
+    lua_pushstring(L, common.c_str());
+    lua_setglobal(L, "common");
+    ASSERT_EQ(luaL_dostring(L, run.c_str()), 0) << lua_tostring(L, -1);
+    EXPECT_STREQ(lua_tostring(L, -1),
+                 "node btnClose|node say \"hi\"\\|node end|node 2nd|"
+                 "bound btnClose|bound say \"hi\"\\|bound end|bound 2nd|rect");
+    lua_close(L);
 }
 
 }  // namespace

@@ -20,7 +20,6 @@
 #include "world/editor/json_text.h"
 #include "world/editor/json_to_lua.h"
 #include "world/editor/tower_data_input.h"
-#include "world/editor/ui_node_code.h"
 
 using namespace engine;
 using namespace vantor::editor;
@@ -184,15 +183,6 @@ TEST(Formation, SoldiersAreCopiedWithTwoDecimals) {
     soldier->m_SoldierModelIndex = 3;
     soldier->m_SoldierRandomParam = 0.125f;
     EXPECT_EQ(f->Print(), "{\"soldiers\":[{\"id\":3,\"x\":\"1.00\",\"y\":\"-0.50\",\"range\":\"0.12\"}]}");
-}
-
-TEST(NodeCode, GeneratesOneLinePerNodeAndTheCommonHeader) {
-    std::vector<std::string> nodes = {"btnClose", "txt\"Title"};
-    EXPECT_EQ(GenerateNodeCode(nodes),
-              "self.btnClose = self:Get(\"btnClose\");\nself.txt\"Title = self:Get(\"txt\\\"Title\");\n");
-    auto common = GenerateCommonNodeCode(nodes, "\n");
-    EXPECT_EQ(std::count(common.begin(), common.end(), '\n'), 7);
-    EXPECT_NE(common.find("self.btnClose = self.nodeBind:Get(\"btnClose\");\n"), std::string::npos);
 }
 
 }  // namespace

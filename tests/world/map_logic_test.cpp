@@ -113,7 +113,7 @@ TEST(GridLines, PatchesFingerprintAndOffset) {
 
 TEST(GridGeometry, LayoutsRoundTrip) {
     for (int layout = 0; layout < 4; ++layout)
-        for (int sw : {0, 1}) {
+        for (int sw : {0, 1, 3, 4}) {
             GridGeometry g{{2, 1.5f, 1}, {0.25f, 0, 0}, static_cast<CellLayout>(layout), static_cast<CellSwizzle>(sw)};
             for (Vector3Int c : {Vector3Int{0, 0, 0}, Vector3Int{3, -2, 0}, Vector3Int{-7, 5, 0}}) {
                 Vector3 centre =

@@ -111,11 +111,15 @@ void InputState::BeginFrame(float dt) {
             }
         }
     }
+    // The first touch is also the mouse: button 0, and the pointer's position.
+    if (!touches_.empty()) mouse_ = touches_.front().position;
     mouseDelta_ = mouse_ - lastMouse_;
 }
 
+// The first touch is button 0: held while it lasts, down in its first frame, up in its last (where it no longer
+// counts as held, as a released mouse button does not).
 bool InputState::GetMouseButton(int b) const {
-    if (b == 0 && !touches_.empty()) return true;
+    if (b == 0 && !touches_.empty() && touches_.front().phase < static_cast<int>(TouchPhase::Ended)) return true;
     return GetKey(keys::Mouse0 + b);
 }
 bool InputState::GetMouseButtonDown(int b) const {

@@ -24,22 +24,11 @@ Vector3 Swizzle(CellSwizzle s, Vector3 v) {
     return v;
 }
 
+// Every swizzle but the two rotations is its own inverse; the rotations undo each other.
 Vector3 InverseSwizzle(CellSwizzle s, Vector3 v) {
-    switch (s) {
-        case CellSwizzle::XYZ:
-            return v;
-        case CellSwizzle::XZY:
-            return {v.x, v.z, v.y};
-        case CellSwizzle::YXZ:
-            return {v.y, v.x, v.z};
-        case CellSwizzle::YZX:
-            return {v.z, v.x, v.y};
-        case CellSwizzle::ZXY:
-            return {v.y, v.z, v.x};
-        case CellSwizzle::ZYX:
-            return {v.z, v.y, v.x};
-    }
-    return v;
+    if (s == CellSwizzle::YZX) return Swizzle(CellSwizzle::ZXY, v);
+    if (s == CellSwizzle::ZXY) return Swizzle(CellSwizzle::YZX, v);
+    return Swizzle(s, v);
 }
 
 // Hexagons stand point up; odd rows are shifted half a cell right, and rows are three quarters of a cell apart.

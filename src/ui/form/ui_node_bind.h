@@ -23,10 +23,11 @@ class UINodeBind : public engine::Component {
     engine::SceneObject* Get(const std::string& name) const;
     /// Nodes with an object and no name take the object's name.
     void Refresh();
-    /// One Lua line per node: self.<name> = self:Get("<name>");
+    /// One Lua line per node: self.<name> = self:Get("<name>"); and a line feed.
     std::string GenerateCode() const;
-    /// The header lines and one line per node through self.nodeBind.
-    std::string GenerateCommonCode() const;
+    /// Five header lines that keep the form's object, rectangle and node binding on self, then one line per node
+    /// fetched through self.nodeBind, each line ended by `lineBreak`.
+    std::string GenerateCommonCode(const std::string& lineBreak = "\n") const;
 
     std::vector<Node> m_nodes;
     bool showRaycastTargetBounds = false;

@@ -2,15 +2,11 @@
 
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/class_registry.h"
-#include "engine/scene/store.h"
 #include "world/editor/battle_formation.h"
 #include "world/editor/export_building.h"
 #include "world/editor/tile_map_generator.h"
 #include "world/editor/tower_data_input.h"
-#include "world/editor/ui_node_code.h"
 
 namespace vantor::editor {
 
@@ -19,24 +15,6 @@ namespace {
 template <class T>
 T& As(engine::Component& c) {
     return static_cast<T&>(c);
-}
-
-// The node names of a screen template's node binding, read through its stored list, so that the tools need not
-// know the interface floor's class.
-std::vector<std::string> NodeNames(engine::Component& c) {
-    for (const auto& f : c.GetClass().fields) {
-        if (f->name != "m_nodes") continue;
-        engine::Json j;
-        f->write(c, j);
-        std::vector<std::string> names;
-        for (const auto& node : j) {
-            auto it = node.find("name");
-            if (it == node.end() || !it->is_string()) throw std::runtime_error("a node of m_nodes has no name");
-            names.push_back(it->get<std::string>());
-        }
-        return names;
-    }
-    throw std::runtime_error(std::string(c.GetClass().name) + " has no stored m_nodes");
 }
 
 std::optional<std::string> None() {
@@ -80,22 +58,19 @@ const std::vector<ActionEntry>& EditorActions() {
          [](engine::Component& c, const EditContext&) {
              return std::optional<std::string>(As<BattleFormation>(c).Print());
          }},
-        {"UINodeBind", "GenerateCode",
-         [](engine::Component& c, const EditContext&) {
-             return std::optional<std::string>(GenerateNodeCode(NodeNames(c)));
-         }},
-        {"UINodeBind", "GenerateCommonCode",
-         [](engine::Component& c, const EditContext&) {
-             return std::optional<std::string>(GenerateCommonNodeCode(NodeNames(c)));
-         }},
     };
     return actions;
 }
 
-const ActionEntry* FindEditorAction(const std::string& cls, const std::string& action) {
-    for (const auto& a : EditorActions())
-        if (a.cls == cls && a.action == action) return &a;
-    return nullptr;
+const ActionEntry* FindEditorAction(const std::string& cls, const std::string& action,
+                                    std::span<const ActionEntry> more) {
+    auto find = [&](std::span<const ActionEntry> list) -> const ActionEntry* {
+        for (const auto& a : list)
+            if (a.cls == cls && a.action == action) return &a;
+        return nullptr;
+    };
+    if (const auto* a = find(more)) return a;
+    return find(EditorActions());
 }
 
 void RegisterEditorClasses(engine::ClassRegistry& r) {

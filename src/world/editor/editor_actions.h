@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,10 +28,12 @@ struct ActionEntry {
     EditorAction run;
 };
 
-/// Every action, in a fixed order.
+/// Every action of the authoring components, in a fixed order.
 const std::vector<ActionEntry>& EditorActions();
-/// The action of that class and name, or null.
-const ActionEntry* FindEditorAction(const std::string& cls, const std::string& action);
+/// The action of that class and name among `more` (actions of classes from other floors, which the tool adds),
+/// then among EditorActions(); null when there is none.
+const ActionEntry* FindEditorAction(const std::string& cls, const std::string& action,
+                                    std::span<const ActionEntry> more = {});
 
 /// Registers the authoring components for scene files (the tools alone link them).
 void RegisterEditorClasses(engine::ClassRegistry& r);

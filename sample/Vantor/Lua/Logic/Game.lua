@@ -108,6 +108,12 @@ end
 
 function Game.OnInitOK()
     print("Game.OnInitOK")
+    -- Started on the map scene (vantor sample --scene Scenes/Map.json): the map takes over.
+    if TilemapConfig.Instance() then
+        require("Logic.Map")
+        Map.Build()
+        return
+    end
     Lang.instance()
     local play = Engine.SceneObject.Find("Hud/Play")
     if play then
