@@ -13,6 +13,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/object.h"
 #include "net/circular_buffer.h"
 #include "net/frame_resolver.h"
 #include "net/io_pool.h"
@@ -38,7 +39,10 @@ class IClientSession {
     virtual void OnDisconnected() = 0;
 };
 
-class TCPSession : public std::enable_shared_from_this<TCPSession> {
+/// Scripts see the class only as the argument of the network manager's connect handlers; they cannot make one.
+class TCPSession : public engine::Object {
+    VANTOR_CLASS(TCPSession, engine::Object, "Zub.TCPSession")
+
   public:
     enum class SESSION_STATE : std::int32_t { NONE = 0, CONNECTED = 1, DISCONNECTED = 2 };
 
@@ -76,7 +80,7 @@ class TCPSession : public std::enable_shared_from_this<TCPSession> {
     static constexpr int kReadsBeforeWait = 8;
 
     explicit TCPSession(std::shared_ptr<IoPool::Impl> pool);
-    std::shared_ptr<TCPSession> Self() { return shared_from_this(); }
+    std::shared_ptr<TCPSession> Self() { return std::static_pointer_cast<TCPSession>(shared_from_this()); }
 
     // Pool thread, on the session's strand.
     void OnConnectCompleted();
@@ -117,5 +121,8 @@ class TCPSession : public std::enable_shared_from_this<TCPSession> {
     std::size_t pendingBegin_ = 0;  // received bytes not yet in the ring: [pendingBegin_, pendingEnd_) of the
     std::size_t pendingEnd_ = 0;    // receive buffer
 };
+
+template <class C>
+void TCPSession::Describe(C&) {}
 
 }  // namespace Zub
