@@ -14,7 +14,7 @@ namespace vantor {
 using Zub::IoPool;
 
 /// One connection: its socket and receive state, on a strand of the connection pool.
-struct RemoteLog::Link : std::enable_shared_from_this<Link> {
+struct RemoteLog::Link : Zub::PoolUser, std::enable_shared_from_this<Link> {
     explicit Link(std::shared_ptr<IoPool::Impl> p)
         : pool(std::move(p)), strand(pool->context.get_executor()), socket(pool->context) {}
     std::shared_ptr<IoPool::Impl> pool;  // first: the socket goes before the asio objects
@@ -33,10 +33,16 @@ struct RemoteLog::Link : std::enable_shared_from_this<Link> {
         socket.shutdown(asio::socket_base::shutdown_both, ignored);
         socket.close(ignored);
     }
-    /// Any thread.
+    /// Any thread. Once the pool has shut down nothing runs on it, and a queued step would keep the link (and
+    /// the pool's asio objects) alive for ever: with no pool thread left, the link is closed here.
     void CloseLater() {
+        if (pool->context.stopped()) {
+            Close();
+            return;
+        }
         asio::post(strand, [self = shared_from_this()] { self->Close(); });
     }
+    void CloseForShutdown() override { CloseLater(); }
 };
 
 /// The instances that listen to one engine's logger; its handler hands every message to each.
@@ -155,6 +161,7 @@ void RemoteLog::ConnectHost() {
         return;
     }
     auto link = std::make_shared<Link>(IoPool::Shared()->impl());
+    link->pool->Register(std::static_pointer_cast<Zub::PoolUser>(link));
     link->socket.open(asio::ip::tcp::v4(), ec);
     if (!ec) link->socket.set_option(asio::ip::tcp::no_delay(true), ec);
     if (ec) {
