@@ -20,9 +20,18 @@ ClientSession::~ClientSession() {
 }
 
 bool ClientSession::OnRead(std::span<const std::uint8_t> body) {
-    auto queues = mTcpNetworkQueue.lock();
-    if (!queues) return true;
-    return queues->OfferReceivePacket(body);
+    // The queues are held from the first frame of a read to its end, rather than looked up for each frame.
+    if (!reading_) reading_ = mTcpNetworkQueue.lock();
+    if (!reading_) return true;
+    if (reading_->OfferReceivePacket(body)) return true;
+    reading_.reset();
+    return false;
+}
+
+bool ClientSession::OnReadEnd() {
+    auto queues = std::move(reading_);
+    if (!queues) queues = mTcpNetworkQueue.lock();
+    return !queues || queues->FlushReceivePackets();
 }
 
 void ClientSession::OnConnected() {
@@ -30,7 +39,10 @@ void ClientSession::OnConnected() {
 }
 
 void ClientSession::OnDisconnected() {
-    if (auto queues = mTcpNetworkQueue.lock()) queues->PushNetworkStateEvent(NETWORK_STATE::DISCONNECT);
+    auto queues = mTcpNetworkQueue.lock();
+    if (!queues) return;
+    queues->CloseReceivePackets();
+    queues->PushNetworkStateEvent(NETWORK_STATE::DISCONNECT);
 }
 
 }  // namespace Zub

@@ -24,6 +24,7 @@ class ClientSession final : public IClientSession, public std::enable_shared_fro
     const std::shared_ptr<TCPSession>& protocolSession() const { return mProtocolSession; }
 
     bool OnRead(std::span<const std::uint8_t> body) override;
+    bool OnReadEnd() override;
     void OnConnected() override;
     void OnDisconnected() override;
 
@@ -41,6 +42,7 @@ class ClientSession final : public IClientSession, public std::enable_shared_fro
     std::shared_ptr<TCPSession> mProtocolSession;
     /// When the queues are gone, what arrives is dropped quietly.
     std::weak_ptr<NetworkSyncQueue> mTcpNetworkQueue;
+    std::shared_ptr<NetworkSyncQueue> reading_;  // the receiving thread's, while it gives the frames of one read
 };
 
 }  // namespace Zub

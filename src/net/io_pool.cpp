@@ -40,14 +40,20 @@ IoPool::~IoPool() {
     // Close every connection still open, and let the pool run until their completions are done, so that no
     // handler is left holding a session.
     std::vector<std::shared_ptr<TCPSession>> live;
+    std::vector<std::shared_ptr<PoolUser>> users;
     {
         std::lock_guard lock(impl_->sessionsLock);
         for (auto& w : impl_->sessions)
             if (auto s = w.lock()) live.push_back(std::move(s));
         impl_->sessions.clear();
+        for (auto& w : impl_->users)
+            if (auto u = w.lock()) users.push_back(std::move(u));
+        impl_->users.clear();
     }
     for (auto& s : live) s->Disconnect();
+    for (auto& u : users) u->CloseForShutdown();
     live.clear();
+    users.clear();
     impl_->work.reset();
     const auto end = std::chrono::steady_clock::now() + kDrainWait;
     while (impl_->running.load() > 0 && std::chrono::steady_clock::now() < end)

@@ -7,8 +7,9 @@ namespace Zub {
 
 class IoPool {
   public:
-    /// Starts `threads` threads that run socket completions.
-    explicit IoPool(int threads = 2);
+    /// Starts `threads` threads that run socket completions. One is the default: the connections are few, and a
+    /// second thread would only be woken to take each completion from the first.
+    explicit IoPool(int threads = 1);
     IoPool(const IoPool&) = delete;
     IoPool& operator=(const IoPool&) = delete;
     /// Stops and joins the threads. Sockets still open keep the asio objects (not the threads) alive.

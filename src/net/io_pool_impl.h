@@ -22,6 +22,14 @@ namespace Zub {
 
 class TCPSession;
 
+/// Socket work on a pool other than a game connection's, which shutting the pool down must end first.
+class PoolUser {
+  public:
+    virtual ~PoolUser() = default;
+    /// Any thread: closes the sockets, so that their completions finish while the pool still runs.
+    virtual void CloseForShutdown() = 0;
+};
+
 struct IoPool::Impl {
     asio::io_context context;
     asio::executor_work_guard<asio::io_context::executor_type> work{context.get_executor()};
@@ -32,10 +40,17 @@ struct IoPool::Impl {
     std::mutex sessionsLock;
     std::vector<std::weak_ptr<TCPSession>> sessions;
 
+    std::vector<std::weak_ptr<PoolUser>> users;
+
     void Register(const std::shared_ptr<TCPSession>& session) {
         std::lock_guard lock(sessionsLock);
         std::erase_if(sessions, [](const auto& w) { return w.expired(); });
         sessions.push_back(session);
+    }
+    void Register(const std::shared_ptr<PoolUser>& user) {
+        std::lock_guard lock(sessionsLock);
+        std::erase_if(users, [](const auto& w) { return w.expired(); });
+        users.push_back(user);
     }
 };
 

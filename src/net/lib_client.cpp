@@ -1,22 +1,35 @@
 #include "net/lib_client.h"
 
+#include <stdexcept>
+#include <vector>
+
+#include "engine/core/engine.h"
+
 namespace Zub {
 
+struct LibClient::Slot : engine::Service {
+    explicit Slot(engine::Engine&) { client.Reset(); }
+    LibClient client;
+};
+
 LibClient& LibClient::getInstance() {
-    static LibClient* instance = [] {
-        auto* made = new LibClient();  // lives for the process, like the connections it may hold
-        made->Reset();
-        return made;
-    }();
-    return *instance;
+    auto* e = engine::Engine::Current();
+    if (!e) throw std::logic_error("Zub.LibClient: no engine is running");
+    return e->Get<Slot>().client;
 }
 
-LibClient::LibClient()
-    : client_(NetworkClient::Create([this](NetworkEvent which) { Raise(which); },
-                                    [](const std::function<void()>& fn) { fn(); })) {}
+LibClient::LibClient() {
+    // Events are raised on the reporting thread through copies that share the events' handler lists, so that a
+    // completion that comes as the client goes touches nothing of it.
+    auto events = std::make_shared<std::vector<engine::Event<>>>();
+    for (auto which : kNetworkEvents) events->push_back(EventOf(*this, which));
+    client_ = NetworkClient::Create([events = std::shared_ptr<const std::vector<engine::Event<>>>(events)](
+                                        NetworkEvent which) { (*events)[static_cast<std::size_t>(which)](); },
+                                    [](const std::function<void()>& fn) { fn(); });
+}
 
-void LibClient::Raise(NetworkEvent which) {
-    EventOf(*this, which)();
+LibClient::~LibClient() {
+    client_->Reset();
 }
 
 void LibClient::Update() {

@@ -13,8 +13,11 @@ namespace Zub {
 
 class LibClient {
   public:
-    /// The process-wide instance, made (and Reset) on first use.
+    /// The running engine's instance, made (and Reset) on first use; it goes with the engine.
     static LibClient& getInstance();
+    ~LibClient();
+    LibClient(const LibClient&) = delete;
+    LibClient& operator=(const LibClient&) = delete;
 
     void Reset() { client_->Reset(); }
     NETWORK_STATE tcpState() const { return client_->tcpState(); }
@@ -50,8 +53,8 @@ class LibClient {
     std::int32_t& mPort() { return client_->mPort; }
 
   private:
+    struct Slot;
     LibClient();
-    void Raise(NetworkEvent which);
 
     std::shared_ptr<NetworkClient> client_;
 };

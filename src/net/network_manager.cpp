@@ -1,5 +1,7 @@
 #include "net/network_manager.h"
 
+#include <stdexcept>
+
 #include "common/loom.h"
 #include "common/util.h"
 #include "net/io_pool.h"
@@ -42,6 +44,11 @@ void NetworkManager::Unload() {
 std::optional<std::vector<script::Value>> NetworkManager::CallMethod(const std::string& func,
                                                                      const script::VarArgs& args) {
     return Util::CallMethod("Network", func, args.values);
+}
+
+void NetworkManager::OnConnnectComplete(const std::shared_ptr<Zub::TCPSession>& session) {
+    if (!session) throw std::invalid_argument("no connection to take");
+    client_->OnConnnectComplete(session);
 }
 
 void NetworkManager::OnReceive(const std::shared_ptr<Zub::PacketStream>& packet) {

@@ -56,8 +56,9 @@ class NetworkManager : public Manager, public INetworkHost {
     /// Sends exactly the bytes written to the buffer.
     void Send(ByteBuffer& buffer) { client_->Send(buffer.ToBytes()); }
 
-    /// Pool thread, while Connect waits: the new connection's hand-off queues and client session.
-    void OnConnnectComplete(const std::shared_ptr<Zub::TCPSession>& session) { client_->OnConnnectComplete(session); }
+    /// Pool thread, while Connect waits: the new connection's hand-off queues and client session. Without a
+    /// session (all that a script can pass) it is an error.
+    void OnConnnectComplete(const std::shared_ptr<Zub::TCPSession>& session);
     void OnConnectFail() { client_->OnConnectFail(); }
     void OnReconnectComplete(const std::shared_ptr<Zub::TCPSession>& session) { client_->OnReconnectComplete(session); }
     void OnReconnectFail() { client_->OnReconnectFail(); }
@@ -106,6 +107,8 @@ void NetworkManager::Describe(C& c) {
     c.Method("Send", static_cast<void (N::*)(Zub::PacketStream&)>(&N::Send));
     c.Method("Send", static_cast<void (N::*)(ByteBuffer&)>(&N::Send));
     c.Method("ResetBufferSize", &N::ResetBufferSize);
+    c.Method("OnConnnectComplete", &N::OnConnnectComplete);
+    c.Method("OnReconnectComplete", &N::OnReconnectComplete);
     c.Method("PopAll", &N::PopAll);
     c.Method("PopReceivePacketQueue", &N::PopReceivePacketQueue);
     c.Method("PopReusePacketQueue", &N::PopReusePacketQueue);

@@ -8,32 +8,61 @@ namespace {
 constexpr int kStateQueuePower = 2;
 }
 
+std::span<const std::uint8_t> PacketBatch::Next() {
+    const std::size_t begin = next_ == 0 ? 0 : ends_[next_ - 1];
+    const std::size_t end = ends_[next_++];
+    return std::span(bytes_).subspan(begin, end - begin);
+}
+
+void PacketBatch::Clear() {
+    bytes_.clear();
+    ends_.clear();
+    next_ = 0;
+}
+
 NetworkSyncQueue::NetworkSyncQueue()
-    : receive_(std::make_unique<LockFreeQueue<PacketStream>>(TCPCommon::Get(TCPCommon::Constant::PACKET_QUEUE_SIZE))),
-      reuse_(std::make_unique<LockFreeQueue<PacketStream>>(TCPCommon::Get(TCPCommon::Constant::PACKET_QUEUE_SIZE))),
+    : receive_(std::make_unique<LockFreeQueue<PacketBatch>>(TCPCommon::Get(TCPCommon::Constant::PACKET_QUEUE_SIZE))),
+      reuse_(std::make_unique<LockFreeQueue<PacketBatch>>(TCPCommon::Get(TCPCommon::Constant::PACKET_QUEUE_SIZE))),
       stateEvents_(std::make_unique<LockFreeQueue<Const<NETWORK_STATE>>>(kStateQueuePower)) {}
 
-std::unique_ptr<PacketStream> NetworkSyncQueue::PopReusePacket() {
+// --- receiving thread ---
+
+std::unique_ptr<PacketBatch> NetworkSyncQueue::PopReuseBatch() {
     if (drainPool_.exchange(false)) {
         while (reuse_->Pop()) {
         }
     }
-    if (auto packet = reuse_->Pop()) return packet;
-    // The pool's new packet gets its array from the body it is filled with.
-    return std::make_unique<PacketStream>(0);
+    if (auto batch = reuse_->Pop()) return batch;
+    return std::make_unique<PacketBatch>();
 }
 
-bool NetworkSyncQueue::OfferReceivePacket(std::span<const std::uint8_t> body) {
+bool NetworkSyncQueue::PushGathered() {
     if (receive_->Full()) {
         waitingForRoom_.store(true);
-        // The main thread may have taken a packet between the test and the flag: look again.
+        // The main thread may have taken a batch between the test and the flag: look again.
         if (receive_->Full()) return false;
         if (!waitingForRoom_.exchange(false)) return false;  // the main thread claimed it and resumes us
     }
-    auto packet = PopReusePacket();
-    packet->Assign(body);
-    receive_->Push(packet);
+    receive_->Push(gathering_);
     return true;
+}
+
+bool NetworkSyncQueue::OfferToNewBatch(std::span<const std::uint8_t> body) {
+    if (gathering_ && !PushGathered()) return false;  // full, and no slot for it
+    gathering_ = PopReuseBatch();
+    gathering_->Append(body);
+    return true;
+}
+
+bool NetworkSyncQueue::FlushReceivePackets() {
+    if (!gathering_ || gathering_->Empty()) return true;
+    return PushGathered();
+}
+
+void NetworkSyncQueue::CloseReceivePackets() {
+    if (!gathering_ || gathering_->Empty()) return;
+    if (!receive_->Full()) receive_->Push(gathering_);
+    if (gathering_) gathering_->Clear();
 }
 
 void NetworkSyncQueue::PushNetworkStateEvent(NETWORK_STATE state) {
@@ -41,6 +70,8 @@ void NetworkSyncQueue::PushNetworkStateEvent(NETWORK_STATE state) {
     if (!stateEvents_->Push(event))
         engine::LogError("game connection: the state queue is full; state {} dropped", static_cast<int>(state));
 }
+
+// --- main thread ---
 
 std::optional<NETWORK_STATE> NetworkSyncQueue::PopNetworkStateEvent() {
     if (auto event = stateEvents_->Pop()) return event->Value;
@@ -51,25 +82,43 @@ void NetworkSyncQueue::AfterTake() {
     if (waitingForRoom_.exchange(false) && onRoom_) onRoom_();
 }
 
+void NetworkSyncQueue::Recycle() {
+    draining_->Clear();
+    reuse_->Push(draining_);  // a full pool lets the batch go
+    draining_.reset();
+}
+
+std::optional<std::span<const std::uint8_t>> NetworkSyncQueue::NextBody() {
+    if (!draining_) {
+        draining_ = receive_->Pop();
+        if (!draining_) return std::nullopt;
+        AfterTake();
+    }
+    return draining_->Next();  // a queued batch is never empty, and a spent one is recycled at once
+}
+
 std::unique_ptr<PacketStream> NetworkSyncQueue::PopReceivePacket() {
-    auto packet = receive_->Pop();
-    if (packet) AfterTake();
+    const auto body = NextBody();
+    if (!body) return nullptr;
+    auto packet = std::make_unique<PacketStream>(std::vector<std::uint8_t>(body->begin(), body->end()),
+                                                 static_cast<std::int32_t>(body->size()));
+    if (!draining_->HasNext()) Recycle();
     return packet;
 }
 
 bool NetworkSyncQueue::PopReceivePacket(PacketStream& into) {
     into.Clear();
-    auto packet = receive_->Pop();
-    if (!packet) return false;
-    into.CopyFrom(*packet);
-    packet->Clear();
-    reuse_->Push(packet);  // a full pool lets the packet go
-    AfterTake();
+    const auto body = NextBody();
+    if (!body) return false;
+    // The stream was just cleared: a body replaces its array by one of exactly its length, an empty one keeps it.
+    if (!body->empty()) into.Assign(*body);
+    if (!draining_->HasNext()) Recycle();
     return true;
 }
 
 void NetworkSyncQueue::PopReceivePacketQueue() {
     bool took = false;
+    if (draining_) Recycle();
     while (receive_->Pop()) took = true;
     if (took) AfterTake();
 }

@@ -6,11 +6,17 @@
 //   receive        receiving thread     main thread
 //   reuse (pool)   main thread          receiving thread
 //   state events   connection thread    main thread
+//
+// The frames cut from one read travel together: the receiving thread gathers their bodies into one batch and
+// queues the batch once, and the main thread takes the batch's bodies one at a time. One slot, one pool packet
+// and one wake-up per batch, rather than per frame, is what lets small frames keep up with the socket.
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "net/lock_free_queue.h"
 #include "net/packet_stream.h"
@@ -18,17 +24,50 @@
 
 namespace Zub {
 
+/// The bodies of consecutive frames, back to back. Cleared, it keeps its storage for the next batch.
+class PacketBatch {
+  public:
+    /// A batch is closed once it holds this many frames or body bytes, which bounds what a full queue holds.
+    static constexpr std::size_t kMaxFrames = 256;
+    static constexpr std::size_t kMaxBytes = 16 * 1024;
+
+    bool Full() const { return ends_.size() >= kMaxFrames || bytes_.size() >= kMaxBytes; }
+    bool Empty() const { return ends_.empty(); }
+    void Append(std::span<const std::uint8_t> body) {
+        bytes_.insert(bytes_.end(), body.begin(), body.end());
+        ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+    }
+    /// Consumer: whether a body is left, and the next one (valid until the batch is cleared).
+    bool HasNext() const { return next_ < ends_.size(); }
+    std::span<const std::uint8_t> Next();
+    void Clear();
+
+  private:
+    std::vector<std::uint8_t> bytes_;
+    std::vector<std::uint32_t> ends_;  // where each body ends in bytes_
+    std::size_t next_ = 0;
+};
+
 class NetworkSyncQueue {
   public:
-    /// The receive queue and the pool hold 2^PACKET_QUEUE_SIZE packets each, the state queue 4 events.
+    /// The receive queue and the pool hold 2^PACKET_QUEUE_SIZE batches each, the state queue 4 events.
     NetworkSyncQueue();
 
     // Receiving thread.
-    /// A packet from the pool, or a new one when the pool is empty.
-    std::unique_ptr<PacketStream> PopReusePacket();
-    /// Queues a copy of a frame body for the main thread. False when the receive queue is full: the caller keeps
-    /// the frame and waits for the room callback, which the main thread calls once it has taken a packet.
-    bool OfferReceivePacket(std::span<const std::uint8_t> body);
+    /// Adds a copy of a frame body to the batch being gathered. False when that batch is full and the receive
+    /// queue has no room for it: the caller keeps the frame and waits for the room callback, which the main thread
+    /// calls once it has taken a batch.
+    bool OfferReceivePacket(std::span<const std::uint8_t> body) {
+        if (!gathering_ || gathering_->Full()) return OfferToNewBatch(body);
+        gathering_->Append(body);
+        return true;
+    }
+    /// Queues the batch being gathered, when it holds anything. False as for OfferReceivePacket: the bodies stay
+    /// gathered until a later flush.
+    bool FlushReceivePackets();
+    /// The connection is gone: queues the gathered bodies when there is room, and otherwise lets them go with the
+    /// bytes that its rings still held.
+    void CloseReceivePackets();
     /// Queues a state change; a full state queue drops it with an error log line.
     void PushNetworkStateEvent(NETWORK_STATE state);
     /// Called (on the main thread) when the receive queue has room again after an offer was refused. Set it
@@ -37,12 +76,13 @@ class NetworkSyncQueue {
 
     // Main thread.
     bool HasNetworkStateEvent() const { return stateEvents_->getSize() > 0; }
-    bool HasReceivePacket() const { return receive_->getSize() > 0; }
+    bool HasReceivePacket() const { return (draining_ && draining_->HasNext()) || receive_->getSize() > 0; }
     /// The next state change, or none.
     std::optional<NETWORK_STATE> PopNetworkStateEvent();
-    /// The next packet itself (the caller keeps it; it does not go back to the pool), or none.
+    /// The next body in a packet of its own (the caller keeps it), or none.
     std::unique_ptr<PacketStream> PopReceivePacket();
-    /// Clears `into`, copies the next packet into it and returns that packet to the pool; false when none came.
+    /// Clears `into` and copies the next body into it (an array of exactly the body; an empty body keeps the old
+    /// array); false when none came. A batch goes back to the pool once its last body is taken.
     bool PopReceivePacket(PacketStream& into);
     /// Empties the receive queue, the pool and the state queue, in that order.
     void PopAll();
@@ -54,15 +94,24 @@ class NetworkSyncQueue {
     void ResetAll();
 
   private:
+    bool OfferToNewBatch(std::span<const std::uint8_t> body);
+    std::unique_ptr<PacketBatch> PopReuseBatch();
+    bool PushGathered();
+    /// The next body, taking a new batch from the receive queue when the current one is spent; none when empty.
+    std::optional<std::span<const std::uint8_t>> NextBody();
+    void Recycle();
     void AfterTake();
 
-    std::unique_ptr<LockFreeQueue<PacketStream>> receive_;
-    std::unique_ptr<LockFreeQueue<PacketStream>> reuse_;
+    std::unique_ptr<LockFreeQueue<PacketBatch>> receive_;
+    std::unique_ptr<LockFreeQueue<PacketBatch>> reuse_;
     std::unique_ptr<LockFreeQueue<Const<NETWORK_STATE>>> stateEvents_;
     std::function<void()> onRoom_;
     /// Set by the receiving thread when an offer was refused; whoever clears it owns the resumption.
     std::atomic<bool> waitingForRoom_{false};
     std::atomic<bool> drainPool_{false};
+    // On lines of their own: each thread writes one of them for every batch.
+    alignas(64) std::unique_ptr<PacketBatch> gathering_;  // the receiving thread's
+    alignas(64) std::unique_ptr<PacketBatch> draining_;   // the main thread's: the batch whose bodies are taken
 };
 
 }  // namespace Zub

@@ -9,6 +9,7 @@
 #include "net/remote_log.h"
 #include "net/remote_log_start.h"
 #include "net/tcp_common.h"
+#include "net/tcp_session.h"
 #include "net/translation.h"
 #include "script/binder.h"
 
@@ -19,6 +20,7 @@ void RegisterNetClasses(engine::ClassRegistry& r) {
     script::Register<ByteBuffer>(r);
     script::Register<Zub::TCPCommon>(r);
     script::Register<Zub::BytesProtocolResolver>(r);
+    script::Register<Zub::TCPSession>(r);
     script::Register<NetworkManager>(r);
     script::Register<HttpRequest>(r);
     script::Register<AsyncHttp>(r);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 
 #include "common/util.h"
 #include "engine/core/engine.h"
@@ -13,7 +14,7 @@ namespace vantor {
 using Zub::IoPool;
 
 /// One connection: its socket and receive state, on a strand of the connection pool.
-struct RemoteLog::Link : std::enable_shared_from_this<Link> {
+struct RemoteLog::Link : Zub::PoolUser, std::enable_shared_from_this<Link> {
     explicit Link(std::shared_ptr<IoPool::Impl> p)
         : pool(std::move(p)), strand(pool->context.get_executor()), socket(pool->context) {}
     std::shared_ptr<IoPool::Impl> pool;  // first: the socket goes before the asio objects
@@ -32,33 +33,43 @@ struct RemoteLog::Link : std::enable_shared_from_this<Link> {
         socket.shutdown(asio::socket_base::shutdown_both, ignored);
         socket.close(ignored);
     }
-    /// Any thread.
+    /// Any thread. Once the pool has shut down nothing runs on it, and a queued step would keep the link (and
+    /// the pool's asio objects) alive for ever: with no pool thread left, the link is closed here.
     void CloseLater() {
+        if (pool->context.stopped()) {
+            Close();
+            return;
+        }
         asio::post(strand, [self = shared_from_this()] { self->Close(); });
     }
+    void CloseForShutdown() override { CloseLater(); }
+};
+
+/// The instances that listen to one engine's logger; its handler hands every message to each.
+struct RemoteLog::Listeners {
+    std::mutex lock;
+    std::vector<RemoteLog*> all;
 };
 
 namespace {
 
-/// The instances that listen to the logger; the logger's handler hands every message to each.
-struct Listeners {
-    std::mutex lock;
-    std::vector<RemoteLog*> all;
-    static Listeners& Get() {
-        static auto* l = new Listeners;  // outlives every instance, the process-wide one included
-        return *l;
+/// One handler on the engine's logger, added when its first remote log starts, and the list it serves. The
+/// handler shares the list, so that it stays sound for as long as the logger may call it.
+struct LogTap : engine::Service {
+    std::shared_ptr<RemoteLog::Listeners> listeners = std::make_shared<RemoteLog::Listeners>();
+    explicit LogTap(engine::Engine& e) {
+        e.logger().AddThreadedHandler(
+            [l = listeners](const std::string& text, const std::string& stack, engine::LogType type) {
+                std::lock_guard lock(l->lock);
+                for (auto* log : l->all) log->OnLog(text, stack, type);
+            });
     }
 };
 
-/// One handler on each engine's logger, added when the engine's first remote log starts.
-struct LogTap : engine::Service {
-    explicit LogTap(engine::Engine& e) {
-        e.logger().AddThreadedHandler([](const std::string& text, const std::string& stack, engine::LogType type) {
-            auto& l = Listeners::Get();
-            std::lock_guard lock(l.lock);
-            for (auto* log : l.all) log->OnLog(text, stack, type);
-        });
-    }
+/// The engine's own instance.
+struct InstanceSlot : engine::Service {
+    explicit InstanceSlot(engine::Engine&) {}
+    std::shared_ptr<RemoteLog> log = std::make_shared<RemoteLog>();
 };
 
 }  // namespace
@@ -66,14 +77,28 @@ struct LogTap : engine::Service {
 RemoteLog::RemoteLog() = default;
 
 RemoteLog::~RemoteLog() {
-    auto& l = Listeners::Get();
-    std::lock_guard lock(l.lock);
-    std::erase(l.all, this);
+    if (auto l = listeners_.lock()) {
+        std::lock_guard lock(l->lock);
+        std::erase(l->all, this);
+    }
+    if (link_) link_->CloseLater();
 }
 
-const std::shared_ptr<RemoteLog>& RemoteLog::Instance() {
-    static const auto instance = std::make_shared<RemoteLog>();
-    return instance;
+std::shared_ptr<RemoteLog> RemoteLog::Instance() {
+    auto* e = engine::Engine::Current();
+    if (!e) throw std::logic_error("RemoteLog.Instance: no engine is running");
+    return e->Get<InstanceSlot>().log;
+}
+
+std::weak_ptr<RemoteLog> RemoteLog::Weak() {
+    return std::static_pointer_cast<RemoteLog>(weak_from_this().lock());
+}
+
+template <class F>
+void RemoteLog::ToMainSelf(F&& fn) {
+    ToMain([weak = Weak(), fn = std::forward<F>(fn)] {
+        if (auto self = weak.lock()) fn(*self);
+    });
 }
 
 std::size_t RemoteLog::pendingCount() const {
@@ -110,10 +135,13 @@ void RemoteLog::Start(const std::string& host, int port) {
 
 void RemoteLog::Listen() {
     m_isListener = true;
-    if (auto* e = engine::Engine::Current()) e->Get<LogTap>();
-    auto& l = Listeners::Get();
-    std::lock_guard lock(l.lock);
-    if (std::find(l.all.begin(), l.all.end(), this) == l.all.end()) l.all.push_back(this);
+    if (listeners_.lock()) return;
+    auto* e = engine::Engine::Current();
+    if (!e) return;
+    auto l = e->Get<LogTap>().listeners;
+    listeners_ = l;
+    std::lock_guard lock(l->lock);
+    l->all.push_back(this);
 }
 
 void RemoteLog::ConnectHost() {
@@ -127,19 +155,20 @@ void RemoteLog::ConnectHost() {
     if (ec || m_port < 0 || m_port > 65535) {
         engine::LogWarning("RemoteLog网络错误：{}", ec ? ec.message() : "port out of range");
         m_connect = 0;
-        ToMain([this] {
-            if (m_connectCallback) m_connectCallback(false);
+        ToMainSelf([](RemoteLog& self) {
+            if (self.m_connectCallback) self.m_connectCallback(false);
         });
         return;
     }
     auto link = std::make_shared<Link>(IoPool::Shared()->impl());
+    link->pool->Register(std::static_pointer_cast<Zub::PoolUser>(link));
     link->socket.open(asio::ip::tcp::v4(), ec);
     if (!ec) link->socket.set_option(asio::ip::tcp::no_delay(true), ec);
     if (ec) {
         engine::LogWarning("RemoteLog网络错误：{}", ec.message());
         m_connect = 0;
-        ToMain([this] {
-            if (m_connectCallback) m_connectCallback(false);
+        ToMainSelf([](RemoteLog& self) {
+            if (self.m_connectCallback) self.m_connectCallback(false);
         });
         return;
     }
@@ -148,8 +177,10 @@ void RemoteLog::ConnectHost() {
         link_ = link;
     }
     const asio::ip::tcp::endpoint endpoint(address, static_cast<std::uint16_t>(m_port));
-    link->socket.async_connect(endpoint, asio::bind_executor(link->strand, [this, link](const asio::error_code& e) {
-                                   OnConnected(link, !e, e ? e.message() : std::string());
+    link->socket.async_connect(endpoint,
+                               asio::bind_executor(link->strand, [weak = Weak(), link](const asio::error_code& e) {
+                                   if (auto self = weak.lock())
+                                       self->OnConnected(link, !e, e ? e.message() : std::string());
                                }));
 }
 
@@ -159,22 +190,23 @@ void RemoteLog::OnConnected(const std::shared_ptr<Link>& link, bool ok, const st
     if (!ok) {
         engine::LogWarning("connect exception :{}", error);
         m_connect = 0;
-        ToMain([this] {
-            if (m_connectCallback) m_connectCallback(false);
+        ToMainSelf([](RemoteLog& self) {
+            if (self.m_connectCallback) self.m_connectCallback(false);
         });
         return;
     }
     m_connect = 1;
-    ToMain([this] {
-        m_isListener = true;
-        if (m_connectCallback) m_connectCallback(true);
+    ToMainSelf([](RemoteLog& self) {
+        self.m_isListener = true;
+        if (self.m_connectCallback) self.m_connectCallback(true);
     });
     // Receive commands, and let the backlog start to leave.
     struct Reader {
-        RemoteLog* self;
+        std::weak_ptr<RemoteLog> weak;
         std::shared_ptr<Link> link;
         void operator()(const asio::error_code& e, std::size_t n) const {
-            if (link->closed) return;
+            auto self = weak.lock();
+            if (link->closed || !self) return;
             if (e || n == 0) return self->OnLost(link, "");
             link->cutter.Feed(std::span(link->buffer.data(), n));
             while (auto command = link->cutter.Next()) {
@@ -192,7 +224,7 @@ void RemoteLog::OnConnected(const std::shared_ptr<Link>& link, bool ok, const st
             link->socket.async_read_some(asio::buffer(link->buffer), asio::bind_executor(link->strand, *this));
         }
     };
-    Reader{this, link}();
+    Reader{Weak(), link}();
     Pump(link);
 }
 
@@ -204,8 +236,8 @@ void RemoteLog::OnLost(const std::shared_ptr<Link>& link, const std::string& war
     m_sending = 0;
     if (!warning.empty()) engine::LogWarning("{}", warning);
     if (m_connect.exchange(0) == 0) return;
-    ToMain([this] {
-        if (m_disconnectCallback) m_disconnectCallback();
+    ToMainSelf([](RemoteLog& self) {
+        if (self.m_disconnectCallback) self.m_disconnectCallback();
     });
 }
 
@@ -214,18 +246,18 @@ void RemoteLog::Disconnect() {
     auto link = CurrentLink();
     m_connect = 0;
     if (link) link->CloseLater();
-    ToMain([this] {
-        if (m_disconnectCallback) m_disconnectCallback();
+    ToMainSelf([](RemoteLog& self) {
+        if (self.m_disconnectCallback) self.m_disconnectCallback();
     });
 }
 
 void RemoteLog::Shutdown() {
-    ToMain([this] {
-        m_isListener = false;
-        auto link = CurrentLink();
-        if (m_connect.load() != 0 && link) link->CloseLater();
-        if (m_disconnectCallback) m_disconnectCallback();
-        m_connect = 0;
+    ToMainSelf([](RemoteLog& self) {
+        self.m_isListener = false;
+        auto link = self.CurrentLink();
+        if (self.m_connect.load() != 0 && link) link->CloseLater();
+        if (self.m_disconnectCallback) self.m_disconnectCallback();
+        self.m_connect = 0;
     });
 }
 
@@ -243,7 +275,10 @@ void RemoteLog::OnLog(const std::string& text, const std::string& stack, engine:
 void RemoteLog::Kick() {
     if (m_connect.load() != 1) return;
     auto link = CurrentLink();
-    if (link) asio::post(link->strand, [this, link] { Pump(link); });
+    if (link)
+        asio::post(link->strand, [weak = Weak(), link] {
+            if (auto self = weak.lock()) self->Pump(link);
+        });
 }
 
 void RemoteLog::Pump(const std::shared_ptr<Link>& link) {
@@ -257,19 +292,26 @@ void RemoteLog::Pump(const std::shared_ptr<Link>& link) {
         link->frame = BuildRemoteLogFrame(item.ToJsonString() + "\r\n");
     }
     m_sending = 1;
-    asio::async_write(link->socket, asio::buffer(link->frame),
-                      asio::bind_executor(link->strand, [this, link](const asio::error_code& e, std::size_t n) {
-                          m_sending = 0;
-                          if (link->closed) return;
-                          if (e) return OnLost(link, "RemoteLog网络错误：" + e.message());
-                          if (n < 1) return OnLost(link, "RemoteLog网络连接已经断开。");
-                          {
-                              std::lock_guard lock(m_logList);
-                              // Unless the bound pushed it out meanwhile.
-                              if (!pending_.empty() && pending_.front().first == link->sendingSeq) pending_.pop_front();
-                          }
-                          Pump(link);
-                      }));
+    asio::async_write(
+        link->socket, asio::buffer(link->frame),
+        asio::bind_executor(link->strand, [weak = Weak(), link](const asio::error_code& e, std::size_t n) {
+            auto self = weak.lock();
+            if (!self) return;
+            self->OnSent(link, e ? e.message() : std::string(), n);
+        }));
+}
+
+void RemoteLog::OnSent(const std::shared_ptr<Link>& link, const std::string& error, std::size_t n) {
+    m_sending = 0;
+    if (link->closed) return;
+    if (!error.empty()) return OnLost(link, "RemoteLog网络错误：" + error);
+    if (n < 1) return OnLost(link, "RemoteLog网络连接已经断开。");
+    {
+        std::lock_guard lock(m_logList);
+        // Unless the bound pushed it out meanwhile.
+        if (!pending_.empty() && pending_.front().first == link->sendingSeq) pending_.pop_front();
+    }
+    Pump(link);
 }
 
 }  // namespace vantor

@@ -32,8 +32,8 @@ class RemoteLog : public engine::Object {
     RemoteLog();
     ~RemoteLog() override;
 
-    /// The process-wide instance.
-    static const std::shared_ptr<RemoteLog>& Instance();
+    /// The running engine's instance, made on first use.
+    static std::shared_ptr<RemoteLog> Instance();
 
     /// Closes any earlier connection and connects to host (a literal IPv4 address) and port.
     void Start(const std::string& host, int port);
@@ -54,14 +54,22 @@ class RemoteLog : public engine::Object {
     /// Any thread, inside the logger: files the message and asks for a send; never logs.
     void OnLog(const std::string& text, const std::string& stack, engine::LogType type);
 
+    struct Listeners;
+
   private:
     struct Link;
+    /// Completions and main-thread work hold the instance weakly: one that is gone by then is left alone.
+    std::weak_ptr<RemoteLog> Weak();
+    template <class F>
+    void ToMainSelf(F&& fn);
     void ConnectHost();
     void OnConnected(const std::shared_ptr<Link>& link, bool ok, const std::string& error);
     void OnLost(const std::shared_ptr<Link>& link, const std::string& warning);
     /// Any thread: the current connection sends the oldest waiting message unless a send is in flight.
     void Kick();
     void Pump(const std::shared_ptr<Link>& link);
+    /// The send of the oldest message completed; `error` is empty when it went.
+    void OnSent(const std::shared_ptr<Link>& link, const std::string& error, std::size_t n);
     void Listen();
     void ToMain(std::function<void()> fn);
     std::shared_ptr<Link> CurrentLink() const;
@@ -77,6 +85,7 @@ class RemoteLog : public engine::Object {
     OnConnectResult m_connectCallback;
     OnDisconnect m_disconnectCallback;
     std::atomic<bool> m_isListener{false};
+    std::weak_ptr<Listeners> listeners_;  // of the engine whose logger this instance listens to
 };
 
 template <class C>

@@ -37,19 +37,16 @@ void TCPSession::OnStrand(F&& step) {
 }
 
 void TCPSession::Post(void (TCPSession::*step)()) {
-    OnStrand([self = shared_from_this(), step] { (self.get()->*step)(); });
+    OnStrand([self = Self(), step] { (self.get()->*step)(); });
 }
 
 void TCPSession::SetClientSession(std::weak_ptr<IClientSession> client) {
-    OnStrand([self = shared_from_this(), client = std::move(client)]() mutable {
-        self->mClientSession = std::move(client);
-    });
+    OnStrand([self = Self(), client = std::move(client)]() mutable { self->mClientSession = std::move(client); });
 }
 
 void TCPSession::SetProtocolResolver(std::shared_ptr<const IProtocolResolver> resolver) {
-    OnStrand([self = shared_from_this(), resolver = std::move(resolver)]() mutable {
-        self->mProtocolResolver = std::move(resolver);
-    });
+    OnStrand(
+        [self = Self(), resolver = std::move(resolver)]() mutable { self->mProtocolResolver = std::move(resolver); });
 }
 
 // --- connecting (strand) ---
@@ -67,6 +64,9 @@ void TCPSession::OnConnectCompleted() {
         mSendBuffer->Clear();
     }
     mReceiveBuffer->Clear();
+    // Reads that find nothing say so at once, rather than wait (see ReceiveRequest).
+    asio::error_code ignored;
+    io_->socket->non_blocking(true, ignored);
     ++generation_;
     receiving_ = false;
     paused_ = false;
@@ -88,9 +88,24 @@ void TCPSession::ReceiveRequest() {
         OnDisconnect();
         return;
     }
+    // What the socket holds already is taken at once: a wait costs a trip through the pool's threads, and for a
+    // server that sends many small frames those trips would be most of the cost. A few reads, then a wait, so
+    // that other connections get their turn.
+    for (int read = 0; read < kReadsBeforeWait; ++read) {
+        asio::error_code ec;
+        const std::size_t bytes = io_->socket->read_some(asio::buffer(io_->receiveBuffer), ec);
+        if (ec == asio::error::would_block || ec == asio::error::try_again) break;
+        if (ec || bytes == 0) {
+            OnDisconnect();
+            return;
+        }
+        pendingBegin_ = 0;
+        pendingEnd_ = bytes;
+        if (!DrainReceived()) return;
+    }
     receiving_ = true;
     io_->socket->async_read_some(asio::buffer(io_->receiveBuffer),
-                                 asio::bind_executor(io_->strand, [self = shared_from_this(), generation = generation_](
+                                 asio::bind_executor(io_->strand, [self = Self(), generation = generation_](
                                                                       const asio::error_code& ec, std::size_t bytes) {
                                      self->OnReceive(generation, static_cast<bool>(ec), bytes);
                                  }));
@@ -105,33 +120,51 @@ void TCPSession::OnReceive(std::uint64_t generation, bool failed, std::size_t by
     }
     pendingBegin_ = 0;
     pendingEnd_ = bytes;
-    DrainReceived();
+    if (DrainReceived()) ReceiveRequest();
 }
 
-void TCPSession::DrainReceived() {
-    // The received bytes go into the ring as far as it has room, and frames are cut to make more room, so that no
-    // byte is lost whatever the sizes of the receive buffer and the ring.
-    for (;;) {
-        if (pendingBegin_ < pendingEnd_) {
-            const auto room = static_cast<std::size_t>(mReceiveBuffer->FreeSize());
-            const auto n = std::min(pendingEnd_ - pendingBegin_, room);
-            mReceiveBuffer->Write(std::span(io_->receiveBuffer).subspan(pendingBegin_, n));
-            pendingBegin_ += n;
+bool TCPSession::DrainReceived() {
+    // No byte is lost whatever the sizes of the receive buffer and the ring: what cannot be cut where it was
+    // received goes into the ring, as far as it has room, and cutting frames makes more room.
+    auto client = mClientSession.lock();
+    IClientSession* const cutter = client && mProtocolResolver ? client.get() : nullptr;  // else the bytes wait
+    if (cutter && static_cast<std::size_t>(mReceiveBuffer->GetStoredSize()) >= needed_) {
+        if (!CutFrames(*cutter) || paused_) return false;  // what waited while receiving was paused
+    }
+    while (pendingBegin_ < pendingEnd_) {
+        if (cutter && mReceiveBuffer->GetStoredSize() == 0) {
+            // Nothing waits in the ring: the frames are cut where they were received, and most bytes are copied
+            // once, into the hand-off.
+            std::size_t consumed = 0;
+            const auto pending = std::span(io_->receiveBuffer).subspan(pendingBegin_, pendingEnd_ - pendingBegin_);
+            if (!CutFrom(pending, *cutter, consumed)) return false;
+            pendingBegin_ += consumed;
+            if (paused_) return false;
+            if (pendingBegin_ == pendingEnd_) break;
         }
-        if (!ProcessReceived() || paused_) return;
-        if (pendingBegin_ == pendingEnd_) break;
-        if (mReceiveBuffer->FreeSize() == 0) {
+        // A frame begun in the ring takes only the bytes it still needs, so that what follows it can be cut where
+        // it lies.
+        const auto stored = static_cast<std::size_t>(mReceiveBuffer->GetStoredSize());
+        std::size_t n = std::min(pendingEnd_ - pendingBegin_, static_cast<std::size_t>(mReceiveBuffer->FreeSize()));
+        if (cutter && stored < needed_) n = std::min(n, needed_ - stored);
+        mReceiveBuffer->Write(std::span(io_->receiveBuffer).subspan(pendingBegin_, n));
+        pendingBegin_ += n;
+        if (cutter && (!CutFrames(*cutter) || paused_)) return false;
+        if (pendingBegin_ < pendingEnd_ && mReceiveBuffer->FreeSize() == 0) {
             engine::LogWarning("game connection: the receive ring is full and holds no whole frame; closing");
             OnDisconnect();
-            return;
+            return false;
         }
     }
-    ReceiveRequest();
+    // The frames of this read go on together; a refusal pauses, as a refused frame does.
+    if (cutter && !cutter->OnReadEnd()) {
+        paused_ = true;
+        return false;
+    }
+    return true;
 }
 
-bool TCPSession::ProcessReceived() {
-    auto client = mClientSession.lock();
-    if (!client || !mProtocolResolver) return true;  // the bytes wait in the ring
+bool TCPSession::CutFrames(IClientSession& client) {
     for (;;) {
         const auto stored = static_cast<std::size_t>(mReceiveBuffer->GetStoredSize());
         // Ask the resolver only once enough bytes are stored: a frame that arrives a byte at a time costs time in
@@ -142,35 +175,52 @@ bool TCPSession::ProcessReceived() {
             OnDisconnect();
             return false;
         }
-        if (mReadQueueBuffer.size() < needed_) mReadQueueBuffer.resize(needed_);
-        const auto view = std::span(mReadQueueBuffer).first(needed_);
+        // One copy of the oldest stored bytes (as many as the read buffer holds, and at least the frame in
+        // question), cut frame by frame; the cut frames then leave the ring together.
+        const std::size_t take = std::max(needed_, std::min(stored, mReadQueueBuffer.size()));
+        if (mReadQueueBuffer.size() < take) mReadQueueBuffer.resize(take);
+        const auto view = std::span(mReadQueueBuffer).first(take);
         mReceiveBuffer->Peek(view);
-        const FrameCut cut = mProtocolResolver->PacketProtocolResolve(view);
+        std::size_t consumed = 0;
+        if (!CutFrom(view, client, consumed)) return false;
+        mReceiveBuffer->Remove(static_cast<std::int32_t>(consumed));
+        if (paused_) return true;
+    }
+}
+
+bool TCPSession::CutFrom(std::span<const std::uint8_t> bytes, IClientSession& client, std::size_t& consumed) {
+    for (;;) {
+        const auto rest = bytes.subspan(consumed);
+        const FrameCut cut = mProtocolResolver->PacketProtocolResolve(rest);
         switch (cut.status) {
             case FrameCut::Status::Invalid:
                 engine::LogWarning("game connection: the server sent a frame length outside the frame format; closing");
                 OnDisconnect();
                 return false;
             case FrameCut::Status::Incomplete:
-                needed_ = std::max(cut.frameSize, needed_ + 1);
-                break;
+                needed_ = std::max(cut.frameSize, rest.size() + 1);
+                return true;
             case FrameCut::Status::Complete:
-                if (!client->OnRead(view.subspan(cut.bodyOffset, cut.bodySize))) {
+                if (!client.OnRead(rest.subspan(cut.bodyOffset, cut.bodySize))) {
+                    needed_ = 1;
                     paused_ = true;
                     return true;
                 }
-                mReceiveBuffer->Remove(static_cast<std::int32_t>(cut.frameSize));
-                needed_ = 1;
+                consumed += cut.frameSize;
+                if (consumed == bytes.size()) {
+                    needed_ = 1;
+                    return true;
+                }
                 break;
         }
     }
 }
 
 void TCPSession::ResumeReceive() {
-    OnStrand([self = shared_from_this()] {
+    OnStrand([self = Self()] {
         if (!self->paused_ || self->mSessionState != SESSION_STATE::CONNECTED) return;
         self->paused_ = false;
-        self->DrainReceived();
+        if (self->DrainReceived()) self->ReceiveRequest();
     });
 }
 
@@ -212,12 +262,11 @@ void TCPSession::SendFlush() {
         mSendBuffer->Peek(std::span(io_->sendBuffer).first(bytes));
     }
     if (bytes == 0) return;
-    io_->socket->async_write_some(
-        asio::buffer(io_->sendBuffer.data(), bytes),
-        asio::bind_executor(io_->strand, [self = shared_from_this(), generation = generation_](
-                                             const asio::error_code& ec, std::size_t sent) {
-            self->OnSend(generation, static_cast<bool>(ec), sent);
-        }));
+    io_->socket->async_write_some(asio::buffer(io_->sendBuffer.data(), bytes),
+                                  asio::bind_executor(io_->strand, [self = Self(), generation = generation_](
+                                                                       const asio::error_code& ec, std::size_t sent) {
+                                      self->OnSend(generation, static_cast<bool>(ec), sent);
+                                  }));
 }
 
 void TCPSession::OnSend(std::uint64_t generation, bool failed, std::size_t bytes) {
@@ -241,7 +290,7 @@ void TCPSession::OnSend(std::uint64_t generation, bool failed, std::size_t bytes
 
 void TCPSession::Disconnect() {
     mSessionState = SESSION_STATE::DISCONNECTED;
-    OnStrand([self = shared_from_this()] {
+    OnStrand([self = Self()] {
         self->CloseSocket();
         // With a receive in flight, its completion reports the loss; without one (paused, or between two
         // receives) nothing else would.
@@ -289,7 +338,7 @@ void TCPSession::ResetBufferSize() {
                              waiting.size(), sendPower);
         }
     }
-    OnStrand([self = shared_from_this(), receivePower] {
+    OnStrand([self = Self(), receivePower] {
         auto fresh = std::make_unique<CircularBuffer>(receivePower);
         std::vector<std::uint8_t> waiting(static_cast<std::size_t>(self->mReceiveBuffer->GetStoredSize()));
         self->mReceiveBuffer->Peek(waiting);

@@ -13,6 +13,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/object.h"
 #include "net/circular_buffer.h"
 #include "net/frame_resolver.h"
 #include "net/io_pool.h"
@@ -28,13 +29,20 @@ class IClientSession {
     /// Takes a copy of one frame body. False: no room now. The session keeps the frame, stops receiving, and goes on
     /// when told (TCPSession::ResumeReceive).
     virtual bool OnRead(std::span<const std::uint8_t> body) = 0;
+    /// The frames of one read have been given: they go on together. False: no room now, as for OnRead; the bodies
+    /// already taken wait with the client session.
+    virtual bool OnReadEnd() = 0;
     /// The connection is up; receiving starts right after.
     virtual void OnConnected() = 0;
-    /// The connection is lost; told once for each time it was up.
+    /// The connection is lost; told once for each time it was up. Bodies taken and not yet passed on go now, or not
+    /// at all.
     virtual void OnDisconnected() = 0;
 };
 
-class TCPSession : public std::enable_shared_from_this<TCPSession> {
+/// Scripts see the class only as the argument of the network manager's connect handlers; they cannot make one.
+class TCPSession : public engine::Object {
+    VANTOR_CLASS(TCPSession, engine::Object, "Zub.TCPSession")
+
   public:
     enum class SESSION_STATE : std::int32_t { NONE = 0, CONNECTED = 1, DISCONNECTED = 2 };
 
@@ -68,15 +76,23 @@ class TCPSession : public std::enable_shared_from_this<TCPSession> {
     friend class TCPConnector;
     struct Io;  // the asio objects (net/tcp_session_io.h)
 
+    /// Reads of what the socket already holds before the session waits for more.
+    static constexpr int kReadsBeforeWait = 8;
+
     explicit TCPSession(std::shared_ptr<IoPool::Impl> pool);
+    std::shared_ptr<TCPSession> Self() { return std::static_pointer_cast<TCPSession>(shared_from_this()); }
 
     // Pool thread, on the session's strand.
     void OnConnectCompleted();
     void OnConnect();
     void ReceiveRequest();
     void OnReceive(std::uint64_t generation, bool failed, std::size_t bytes);
-    void DrainReceived();
-    bool ProcessReceived();
+    /// True when receiving goes on; false when the connection paused or closed.
+    bool DrainReceived();
+    bool CutFrames(IClientSession& client);
+    /// Gives the client every complete frame at the start of `bytes`, adding the bytes they took to `consumed`,
+    /// and sets needed_ for the rest. False: the connection was closed.
+    bool CutFrom(std::span<const std::uint8_t> bytes, IClientSession& client, std::size_t& consumed);
     void SendFlush();
     void OnSend(std::uint64_t generation, bool failed, std::size_t bytes);
     void OnDisconnect();
@@ -105,5 +121,8 @@ class TCPSession : public std::enable_shared_from_this<TCPSession> {
     std::size_t pendingBegin_ = 0;  // received bytes not yet in the ring: [pendingBegin_, pendingEnd_) of the
     std::size_t pendingEnd_ = 0;    // receive buffer
 };
+
+template <class C>
+void TCPSession::Describe(C&) {}
 
 }  // namespace Zub

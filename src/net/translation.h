@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/describe.h"
@@ -37,9 +38,15 @@ inline constexpr const char* kTranslationLanguageNames[kTranslationLanguageCount
 /// The name the service uses for a language ("auto", "zh", ...).
 std::string LanguageName(TranslationLanguage language);
 
+/// One translated text; it crosses to the scripts as a table {src, dst}.
 struct TranslationResult {
     std::string src;
     std::string dst;
+    template <class C>
+    static void Describe(C& c) {
+        c.Field("src", &TranslationResult::src);
+        c.Field("dst", &TranslationResult::dst);
+    }
 };
 
 /// The service's reply, member by member (missing members stay empty).
@@ -93,6 +100,9 @@ void TranslationResp::Describe(C& c) {
     c.Field("from", &TranslationResp::from).NotStored();
     c.Field("to", &TranslationResp::to).NotStored();
     c.Field("Query", &TranslationResp::Query).NotStored();
+    c.Property(
+        "trans_result", +[](TranslationResp& r) { return r.trans_result; },
+        +[](TranslationResp& r, std::vector<TranslationResult> v) { r.trans_result = std::move(v); });
 }
 
 template <class C>
@@ -108,3 +118,10 @@ void TranslationLanguageNames::Describe(C& c) {
 }
 
 }  // namespace vantor
+
+namespace script {
+template <class T>
+struct IsDescribedValue;
+template <>
+struct IsDescribedValue<vantor::TranslationResult> : std::true_type {};
+}  // namespace script

@@ -48,7 +48,7 @@ bool Calculagraph::HasStarted() const {
 void Calculagraph::Start() {
     {
         std::lock_guard lock(mutex_);
-        startTime_ = Clock::now();
+        startTime_ = NowLocked();
         hasStarted_ = true;
         ++watch_;
         if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
@@ -66,7 +66,19 @@ void Calculagraph::Stop() {
 
 void Calculagraph::Reset() {
     std::lock_guard lock(mutex_);
-    startTime_ = Clock::now();
+    startTime_ = NowLocked();
+}
+
+void Calculagraph::SetClock(Now now) {
+    std::lock_guard lock(mutex_);
+    now_ = std::move(now);
+    startTime_ = NowLocked();
+}
+
+void Calculagraph::Recheck() {
+    // Taken and let go so that a watch between its look at the time and its wait cannot miss the wake-up.
+    { std::lock_guard lock(mutex_); }
+    wake_.notify_all();
 }
 
 void Calculagraph::OnTimeOver() {
@@ -86,8 +98,11 @@ void Calculagraph::Run() {
         const auto watch = seen = watch_;
         while (!quit_ && watch_ == watch && hasStarted_) {
             const auto deadline = startTime_ + timeout_;
-            if (Clock::now() >= deadline) break;
-            wake_.wait_until(lock, deadline);
+            if (NowLocked() >= deadline) break;
+            if (now_)
+                wake_.wait(lock);  // a hand-moved clock says when to look again
+            else
+                wake_.wait_until(lock, deadline);
         }
         if (quit_) return;
         if (watch_ != watch) continue;  // replaced by a newer Start

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -15,6 +16,7 @@ namespace vantor {
 class Calculagraph {
   public:
     using Clock = std::chrono::steady_clock;
+    using Now = std::function<Clock::time_point()>;
 
     /// Raised on the watch thread with the user data. Subscribe before the first Start.
     engine::Event<const std::any&> TimeOver;
@@ -42,13 +44,21 @@ class Calculagraph {
     /// Restarts the count of the running watch from now.
     void Reset();
 
+    /// Reads the time from `now` in place of the steady clock (a clock that a test moves by hand). The watch then
+    /// looks at the time only when something changes: call Recheck after moving that clock.
+    void SetClock(Now now);
+    /// Makes a running watch look at the time again.
+    void Recheck();
+
   private:
+    Clock::time_point NowLocked() const { return now_ ? now_() : Clock::now(); }
     void OnTimeOver();
     void Run();
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::any userdata_;
+    Now now_;  // none: the steady clock
     std::chrono::milliseconds timeout_{std::chrono::seconds(10)};
     Clock::time_point startTime_ = Clock::now();
     bool hasStarted_ = false;

@@ -52,6 +52,17 @@ std::any WebClientEx::UserToken() const {
     return usertoken_;
 }
 
+void WebClientEx::SetWatchClock(Calculagraph::Now now) {
+    std::lock_guard lock(attemptMutex_);
+    watchClock_ = std::move(now);
+    if (timer_) timer_->SetClock(watchClock_);
+}
+
+void WebClientEx::RecheckWatch() {
+    std::lock_guard lock(attemptMutex_);
+    if (timer_) timer_->Recheck();
+}
+
 void WebClientEx::DownloadFileAsyncWithTimeout(std::string address, std::string fileName, std::any userToken) {
     std::lock_guard lock(attemptMutex_);
     if (closing_) return;
@@ -63,6 +74,7 @@ void WebClientEx::DownloadFileAsyncWithTimeout(std::string address, std::string 
     }
     if (!timer_) {
         timer_ = std::make_unique<Calculagraph>(std::any(this));
+        if (watchClock_) timer_->SetClock(watchClock_);
         timer_->TimeOver.Add([this](const std::any&) { OnWatchTimeOver(); });
     }
     transfer_.reset();  // a client asked for a second file drops the first

@@ -56,6 +56,11 @@ class WebClientEx {
     /// The caller's token of the current download.
     std::any UserToken() const;
 
+    /// The watchdog reads the time from `now` (see Calculagraph::SetClock). Set it before the first download.
+    void SetWatchClock(Calculagraph::Now now);
+    /// After moving that clock: the watchdog looks at the time again.
+    void RecheckWatch();
+
     /// Starts the watched download of `address` into `fileName` and returns at once. Subscribe to the events first.
     void DownloadFileAsyncWithTimeout(std::string address, std::string fileName, std::any userToken = {});
 
@@ -75,6 +80,7 @@ class WebClientEx {
     std::string filename_;
     std::any usertoken_;
 
+    Calculagraph::Now watchClock_;               // none: the steady clock
     std::atomic<std::int64_t> attemptStart_{0};  // steady-clock ticks of the current attempt's start, for the speed
 
     // Held while an attempt is started, cancelled or replaced; never taken on the transfer thread.

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <memory>
 
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
@@ -345,24 +347,29 @@ TEST_F(Connection, APeerThatDoesNotAnswerTimesOutAndThenReportsAFailure) {
 }
 
 TEST_F(Connection, AFullReceiveQueuePausesReceivingAndLosesNothing) {
-    TCPCommon::Set(TCPCommon::Constant::PACKET_QUEUE_SIZE, 2);  // four packets
+    TCPCommon::Set(TCPCommon::Constant::PACKET_QUEUE_SIZE, 2);  // four batches
     LoopbackPeer peer;
     ASSERT_TRUE(ConnectTo(peer));
     EXPECT_EQ(NextState(), NETWORK_STATE::CONNECT);
+    // Far more than four full batches: the connection has to stop reading and go on again many times. The peer
+    // writes on a thread of its own, since the paused connection leaves its bytes in the socket.
+    constexpr int kFrames = 3000;
     Bytes burst;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < kFrames; ++i) {
         auto f = Frame(Body(100, static_cast<std::uint8_t>(i)));
         burst.insert(burst.end(), f.begin(), f.end());
     }
-    ASSERT_TRUE(peer.Send(burst));
-    for (int i = 0; i < 200; ++i) ASSERT_EQ(NextPacket(), Body(100, static_cast<std::uint8_t>(i))) << i;
+    std::thread writer([&] { peer.Send(burst); });
+    for (int i = 0; i < kFrames; ++i) ASSERT_EQ(NextPacket(), Body(100, static_cast<std::uint8_t>(i))) << i;
+    writer.join();
     EXPECT_FALSE(queues->HasNetworkStateEvent());
 
     // Paused again, with no receive in flight: a Disconnect must still report the loss.
-    ASSERT_TRUE(peer.Send(burst));
+    std::thread again([&] { peer.Send(burst); });
     ASSERT_TRUE(WaitUntil([&] { return queues->HasReceivePacket(); }));
     client->Disconnect();
     EXPECT_EQ(NextState(), NETWORK_STATE::DISCONNECT);
+    again.join();  // the closed connection resets the peer's send
 }
 
 TEST_F(Connection, ASendThatTheRingRefusesIsLoggedAndLargeSendsArriveWhole) {

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "loopback_peer.h"
 #include "net/io_pool.h"
 #include "net/lib_client.h"
+#include "net/remote_log.h"
 
 namespace {
 
@@ -16,6 +18,7 @@ using Zub::LibClient;
 using Zub::NETWORK_STATE;
 
 TEST(LibClient, ConnectsReceivesAndLosesWithTheSharedMachine) {
+    engine::Engine running;
     auto& log = engine::GetLogger();
     log.SetEcho(false);
     auto& lib = LibClient::getInstance();
@@ -56,6 +59,25 @@ TEST(LibClient, ConnectsReceivesAndLosesWithTheSharedMachine) {
     lib.Reset();
     Zub::IoPool::ShutdownShared();
     log.SetEcho(true);
+}
+
+// The instances belong to the running engine: a new engine starts from fresh ones, and the old ones go with it.
+TEST(EngineInstances, EachEngineHasItsOwnLibClientAndRemoteLog) {
+    std::shared_ptr<vantor::RemoteLog> first;
+    {
+        engine::Engine running;
+        auto& lib = LibClient::getInstance();
+        lib.mIp() = "10.0.0.1";
+        lib.mConnectFailEvent.Add([] {});
+        first = vantor::RemoteLog::Instance();
+        EXPECT_EQ(vantor::RemoteLog::Instance(), first);
+    }
+    engine::Engine running;
+    auto& lib = LibClient::getInstance();
+    EXPECT_EQ(lib.mIp(), "");
+    EXPECT_TRUE(lib.mConnectFailEvent.Empty());
+    EXPECT_EQ(lib.tcpState(), NETWORK_STATE::NONE);
+    EXPECT_NE(vantor::RemoteLog::Instance(), first);
 }
 
 }  // namespace

@@ -187,6 +187,17 @@ TEST_F(Manager, MisplacedCallsLogTheirLines) {
     EXPECT_EQ(Count("--------- current is connected  state ---- reconnect"), 1);
 }
 
+TEST_F(Manager, ScriptsReachTheConnectHandlers) {
+    // A script has no connection to hand over: the first-connect handler refuses, and the reconnect handler raises
+    // its event as the connector's call would.
+    Run("ok, err = pcall(function() net:OnConnnectComplete(nil) end)");
+    EXPECT_EQ(Eval("ok"), "false");
+    EXPECT_NE(Eval("err").find("no connection to take"), std::string::npos) << Eval("err");
+    Run("net:OnReconnectComplete(nil)");
+    EXPECT_TRUE(Seen("reconnected"));
+    EXPECT_EQ(Eval("Zub.TCPSession ~= nil and not pcall(Zub.TCPSession)"), "true");
+}
+
 TEST_F(Manager, OnInitAndUnloadCallTheNetworkModule) {
     Run("Network = { Start = function() started = true end, Unload = function() unloaded = true end,"
         " Echo = function(a, b) return a .. b end }");

@@ -21,31 +21,45 @@ Bytes Content(const PacketStream& s) {
     return {c.begin(), c.end()};
 }
 
-TEST(NetworkSyncQueue, PacketsAreCopiedOutAndTheirPacketsReused) {
+TEST(NetworkSyncQueue, BodiesGoTogetherAtAFlushAndComeOutOneAtATime) {
     NetworkSyncQueue q;
     PacketStream stream(10240);
     EXPECT_FALSE(q.PopReceivePacket(stream));
     EXPECT_EQ(stream.Size(), 0);
 
     ASSERT_TRUE(q.OfferReceivePacket(Bytes{1, 2, 3}));
+    ASSERT_TRUE(q.OfferReceivePacket(Bytes{5, 6}));
+    ASSERT_TRUE(q.OfferReceivePacket(Bytes{}));
+    EXPECT_FALSE(q.HasReceivePacket());  // gathered, not yet handed over
+    ASSERT_TRUE(q.FlushReceivePackets());
     ASSERT_TRUE(q.HasReceivePacket());
+
     ASSERT_TRUE(q.PopReceivePacket(stream));
     EXPECT_EQ(Content(stream), (Bytes{1, 2, 3}));
     EXPECT_EQ(stream.Buffer().size(), 3u);  // exactly the body
     EXPECT_EQ(stream.Position(), 0);
-
-    // The delivered packet went back to the pool, cleared, with the array its body gave it.
-    auto pooled = q.PopReusePacket();
-    EXPECT_EQ(pooled->Size(), 0);
-    EXPECT_EQ(pooled->Buffer().size(), 3u);
-    EXPECT_EQ(q.PopReusePacket()->Buffer().size(), 0u);  // the pool is empty again: a new packet
-
-    ASSERT_TRUE(q.OfferReceivePacket(Bytes{5, 6}));
     ASSERT_TRUE(q.PopReceivePacket(stream));
-    ASSERT_TRUE(q.OfferReceivePacket(Bytes{}));
+    EXPECT_EQ(Content(stream), (Bytes{5, 6}));
+    EXPECT_EQ(stream.Buffer().size(), 2u);
+    ASSERT_TRUE(q.HasReceivePacket());
     ASSERT_TRUE(q.PopReceivePacket(stream));
     EXPECT_EQ(stream.Size(), 0);  // an empty body keeps the previous array
     EXPECT_EQ(stream.Buffer().size(), 2u);
+    EXPECT_FALSE(q.HasReceivePacket());
+    EXPECT_FALSE(q.PopReceivePacket(stream));
+
+    // A batch that reaches its bound goes on by itself; the packet form hands each body over in its own packet.
+    for (std::size_t i = 0; i <= Zub::PacketBatch::kMaxFrames; ++i)
+        ASSERT_TRUE(q.OfferReceivePacket(Bytes{static_cast<std::uint8_t>(i)}));
+    ASSERT_TRUE(q.HasReceivePacket());
+    for (std::size_t i = 0; i < Zub::PacketBatch::kMaxFrames; ++i) {
+        auto packet = q.PopReceivePacket();
+        ASSERT_TRUE(packet);
+        ASSERT_EQ(Content(*packet), Bytes{static_cast<std::uint8_t>(i)}) << i;
+    }
+    EXPECT_FALSE(q.PopReceivePacket());  // the last body is still gathered
+    ASSERT_TRUE(q.FlushReceivePackets());
+    EXPECT_EQ(Content(*q.PopReceivePacket()), Bytes{static_cast<std::uint8_t>(Zub::PacketBatch::kMaxFrames)});
 }
 
 TEST(NetworkSyncQueue, StateEventsKeepTheirOrderAndAFullQueueDropsWithALogLine) {
@@ -77,39 +91,75 @@ TEST(NetworkSyncQueue, AFullReceiveQueueRefusesUntilTheMainThreadTakesOne) {
     TCPCommon::RestoreDefaults();
     int rooms = 0;
     q.SetRoomCallback([&] { ++rooms; });
-    ASSERT_TRUE(q.OfferReceivePacket(Bytes{1}));
-    ASSERT_TRUE(q.OfferReceivePacket(Bytes{2}));
-    EXPECT_FALSE(q.OfferReceivePacket(Bytes{3}));
+    for (std::uint8_t b : {1, 2}) {
+        ASSERT_TRUE(q.OfferReceivePacket(Bytes{b}));
+        ASSERT_TRUE(q.FlushReceivePackets());
+    }
+    ASSERT_TRUE(q.OfferReceivePacket(Bytes{3}));
+    EXPECT_FALSE(q.FlushReceivePackets());  // no slot: the body stays gathered
+    // A full batch with no slot to go to refuses the next body itself.
+    for (std::size_t i = 1; i < Zub::PacketBatch::kMaxFrames; ++i) ASSERT_TRUE(q.OfferReceivePacket(Bytes{4}));
+    EXPECT_FALSE(q.OfferReceivePacket(Bytes{5}));
     EXPECT_EQ(rooms, 0);
+
     PacketStream stream(0);
     ASSERT_TRUE(q.PopReceivePacket(stream));
     EXPECT_EQ(Content(stream), Bytes{1});  // nothing was overwritten
     EXPECT_EQ(rooms, 1);
+    ASSERT_TRUE(q.OfferReceivePacket(Bytes{5}));  // the full batch takes the freed slot
     ASSERT_TRUE(q.PopReceivePacket(stream));
     EXPECT_EQ(Content(stream), Bytes{2});
     EXPECT_EQ(rooms, 1);  // told once per refusal
+    ASSERT_TRUE(q.FlushReceivePackets());
+    Bytes rest;
+    while (q.PopReceivePacket(stream)) rest.push_back(Content(stream).at(0));
+    Bytes expected{3};
+    expected.insert(expected.end(), Zub::PacketBatch::kMaxFrames - 1, 4);
+    expected.push_back(5);
+    EXPECT_EQ(rest, expected);
+
+    // A lost connection lets go of what it cannot hand over, so that none of it reaches the next one.
+    q.PopReceivePacketQueue();
+    for (std::uint8_t b : {6, 7}) {
+        ASSERT_TRUE(q.OfferReceivePacket(Bytes{b}));
+        ASSERT_TRUE(q.FlushReceivePackets());
+    }
+    ASSERT_TRUE(q.OfferReceivePacket(Bytes{8}));
+    q.CloseReceivePackets();
+    ASSERT_TRUE(q.FlushReceivePackets());
+    for (std::uint8_t b : {6, 7}) {
+        ASSERT_TRUE(q.PopReceivePacket(stream));
+        EXPECT_EQ(Content(stream), Bytes{b});
+    }
+    EXPECT_FALSE(q.PopReceivePacket(stream));
 }
 
-// One producer, one consumer, a queue far smaller than the traffic: every body arrives once, in order.
+// One producer, one consumer, a queue far smaller than the traffic, reads of uneven sizes: every body arrives
+// once, in order.
 TEST(NetworkSyncQueue, TwoThreadsHandOffEveryPacketInOrder) {
     TCPCommon::Set(TCPCommon::Constant::PACKET_QUEUE_SIZE, 2);
     NetworkSyncQueue q;
     TCPCommon::RestoreDefaults();
     std::atomic<int> rooms{0};
     q.SetRoomCallback([&] { rooms.fetch_add(1); });
-    constexpr int kCount = 20000;
+    constexpr int kCount = 50000;
 
     std::thread producer([&] {
         int seen = 0;
-        for (int i = 0; i < kCount;) {
-            const Bytes body{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8)};
-            if (q.OfferReceivePacket(body)) {
-                ++i;
-                continue;
-            }
-            // Paused: go on only once the consumer has said there is room.
+        // Paused: go on only once the consumer has said there is room.
+        auto waitForRoom = [&] {
             while (rooms.load() == seen) std::this_thread::yield();
             seen = rooms.load();
+        };
+        for (int i = 0; i < kCount;) {
+            const Bytes body{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8)};
+            if (!q.OfferReceivePacket(body)) {
+                waitForRoom();
+                continue;
+            }
+            ++i;
+            if (i % 37 == 0 || i == kCount)
+                while (!q.FlushReceivePackets()) waitForRoom();
         }
     });
     PacketStream stream(0);

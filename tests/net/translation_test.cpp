@@ -83,6 +83,12 @@ TEST_F(TranslationTest, FailuresGiveAnEmptyList) {
     EXPECT_EQ(Eval("result"), "0");
 }
 
+TEST_F(TranslationTest, TheReplyRecordsTranslationsCrossAsTables) {
+    Run("local r = TranslationResp(); r.trans_result = { {src = 'a', dst = 'b'}, {src = 'c', dst = 'd'} }; "
+        "local t = r.trans_result; result = t.n .. t[2].src .. t[1].dst");
+    EXPECT_EQ(Eval("result"), "2cb");
+}
+
 TEST(TranslationSign, IsTheMd5OfTheRawText) {
     Translation::appId.clear();
     Translation::password.clear();

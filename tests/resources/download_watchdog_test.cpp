@@ -64,6 +64,32 @@ TEST(CalculagraphTest, FiresOnceWithItsUserDataWhenNotReset) {
     EXPECT_EQ(w.Fired(), 1);
 }
 
+// A time-out of an hour, which only a clock moved by hand reaches within the test: the watch counts from the last
+// Reset on that clock, and fires when it is moved past the time-out.
+TEST(CalculagraphTest, AHandMovedClockDrivesTheWatch) {
+    Watch w(1h);
+    std::atomic<std::int64_t> minutes{0};
+    std::atomic<std::int64_t> firedAtMinute{-1};
+    w.dog.SetClock([&] { return Clock::time_point(std::chrono::minutes(minutes.load())); });
+    w.dog.TimeOver.Add([&](const std::any&) {
+        {
+            std::lock_guard lock(w.signal.mutex);
+            firedAtMinute = minutes.load();
+        }
+        w.signal.Notify();
+    });
+    w.dog.Start();
+    minutes = 30;
+    w.dog.Reset();
+    minutes = 89;  // 59 minutes since the reset
+    w.dog.Recheck();
+    minutes = 90;
+    w.dog.Recheck();
+    ASSERT_TRUE(w.signal.WaitFor([&] { return firedAtMinute.load() >= 0; }));
+    EXPECT_EQ(firedAtMinute.load(), 90);
+    EXPECT_EQ(w.Fired(), 1);
+}
+
 TEST(CalculagraphTest, ResetsKeepItFromFiring) {
     Watch w(300ms);
     w.dog.Start();

@@ -96,6 +96,8 @@ class WebClientExTest : public ::testing::Test {
     const std::string payload_ = test::Payload(kSize);
     std::atomic<int> hits_{0};
     std::vector<std::int64_t> sizeOnRequest_;  // written on the server's thread, read after the download ended
+    test::Signal gate_;                        // pieces that a handler may send: released_, under gate_'s lock
+    int released_ = 0;
     test::LoopbackServer server_;
 };
 
@@ -160,18 +162,34 @@ TEST_F(WebClientExTest, WholeDownloadsFinishWithAFullReport) {
 }
 
 TEST_F(WebClientExTest, SteadyProgressKeepsTheWatchdogQuiet) {
-    // One piece every 150 ms for about 1.2 s, against a time-out of 600 ms.
+    // Eight pieces, one each 150 ms of the watchdog's time, against a time-out of 600 ms: 1.2 s in all. The
+    // watchdog's clock moves by hand and each piece leaves only once the one before was reported, so that neither
+    // a slow machine nor two pieces read together can change what happens.
+    constexpr int kPieces = 8;
     server_.http.Get("/drip", [this](const httplib::Request&, httplib::Response& res) {
         res.set_content_provider(
             kSize, "application/octet-stream", [this](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                std::this_thread::sleep_for(150ms);
-                return sink.write(payload_.data() + offset, std::min<std::size_t>(kSize / 8, kSize - offset));
+                const int piece = static_cast<int>(offset / (kSize / kPieces));
+                if (!gate_.WaitFor([&] { return released_ > piece; })) return false;
+                return sink.write(payload_.data() + offset, std::min<std::size_t>(kSize / kPieces, kSize - offset));
             });
     });
     server_.Start();
+    std::atomic<std::int64_t> watchMs{0};
     Watched w(600ms, true);
     auto& [rec, client] = w;
+    client.SetWatchClock([&] { return Calculagraph::Clock::time_point(std::chrono::milliseconds(watchMs.load())); });
     client.DownloadFileAsyncWithTimeout(server_.Url("/drip"), file_);
+    for (int piece = 0; piece < kPieces; ++piece) {
+        watchMs += 150;
+        client.RecheckWatch();
+        {
+            std::lock_guard lock(gate_.mutex);
+            released_ = piece + 1;
+        }
+        gate_.Notify();
+        ASSERT_TRUE(rec.signal.WaitFor([&] { return rec.progress.size() > static_cast<std::size_t>(piece); }));
+    }
     ASSERT_TRUE(rec.WaitSuccess());
     std::lock_guard lock(rec.signal.mutex);
     EXPECT_TRUE(rec.retriesAtTimeout.empty());
