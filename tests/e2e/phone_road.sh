@@ -11,6 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
 app=$work/app data=$work/data site=$work/site log=$work/player.log
+export no_proxy=127.0.0.1,localhost NO_PROXY=127.0.0.1,localhost  # loopback never goes through a proxy
 
 fail() {
     echo "phone_road: FAILED: $*"
@@ -41,7 +42,12 @@ game=$(cat "$work/game.port")
 release() { "$bin/vantor-tool" release "$app" --version "$1" "${@:2}" >/dev/null || fail "release $*"; }
 release 1.0.0
 release 1.0.0 --out "$site" --update-url "http://127.0.0.1:$web/"
-for _ in $(seq 100); do curl -sf --noproxy '*' "http://127.0.0.1:$web/version.json" >/dev/null && break; sleep 0.1; done
+served() {
+    python3 -c 'import sys, urllib.request as u; u.build_opener(u.ProxyHandler({})).open(sys.argv[1], timeout=1)' \
+        "$1" 2>/dev/null
+}
+for _ in $(seq 100); do served "http://127.0.0.1:$web/version.json" && break; sleep 0.1; done
+served "http://127.0.0.1:$web/version.json" || fail "the web server did not start"
 
 player=("$bin/vantor" "$app" --scene Scenes/Phone.json --platform android --data "$data"
     --sdk isUseLocalConf=false --sdk "versionUrl=http://127.0.0.1:$web/version.json"
@@ -79,9 +85,10 @@ pass "hot update: 1.0.1 downloaded and its script ran"
 
 # 3. In a window, as a player holds the phone: a tap opens the forms, a tap closes the dialog, a tap opens the
 # world map, a pinch zooms it, the back key quits.
-display=":$((90 + RANDOM % 100))"
-Xvfb "$display" -screen 0 1024x1400x24 >/dev/null 2>&1 &
-export DISPLAY=$display
+Xvfb -displayfd 3 -screen 0 1024x1400x24 3>"$work/display" >/dev/null 2>&1 &
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$work/display")"
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 "${player[@]}" --frames 9000 --screenshot "$work/shot.png" >"$log" 2>&1 &
 pid=$!
