@@ -270,8 +270,11 @@ TEST_P(PlayerUpdate, KilledAcrossExtractionAndUpdateTheNextStartEndsConsistent) 
         {
             auto p = Start(run++);
             auto until = std::chrono::steady_clock::now() + 30s;
-            while (!m.reached() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
-            EXPECT_TRUE(m.reached()) << ReadFile(Out(run - 1));
+            // Once seen, a moment counts: the files it was seen by may be gone by a second look.
+            bool reached = false;
+            while (!(reached = m.reached()) && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(1ms);
+            EXPECT_TRUE(reached) << ReadFile(Out(run - 1));
             p->Kill();
         }
         ExpectVersionNotAheadOfFiles(served);
