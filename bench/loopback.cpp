@@ -94,8 +94,8 @@ int Wait(pid_t pid) {
 
 FileServer::FileServer(const fs::path& dir) {
     port = FreePort();
-    pid = Spawn({"python3", "-m", "http.server", "--bind", "127.0.0.1", "--directory", dir.string(),
-                 std::to_string(port)});
+    pid = Spawn(
+        {"python3", "-m", "http.server", "--bind", "127.0.0.1", "--directory", dir.string(), std::to_string(port)});
     const auto t0 = Clock::now();
     while (pid > 0 && !Listening(port) && Since(t0) < 5) std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }

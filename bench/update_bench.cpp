@@ -54,8 +54,8 @@ void WriteText(const fs::path& p, std::size_t n, char salt) {
 /// One start of the game, run in this process so that each frame can be timed.
 struct Start {
     bool handedOver = false;
-    double seconds = 0;     // from the start scene's load to the hand-over
-    double longestMs = 0;   // the longest frame, but the first (the scene's start) and the hand-over's own
+    double seconds = 0;    // from the start scene's load to the hand-over
+    double longestMs = 0;  // the longest frame, but the first (the scene's start) and the hand-over's own
     int frames = 0;
 };
 
@@ -114,8 +114,8 @@ Start Play(const fs::path& app, const fs::path& data, const std::string& setting
 
 int Release(const fs::path& app, const std::string& args) {
     fs::path bin = fs::read_symlink("/proc/self/exe").parent_path();
-    std::string cmd = "'" + (bin / "vantor-tool").string() + "' release '" + app.string() + "' --loose " + args +
-                      " >/dev/null 2>&1";
+    std::string cmd =
+        "'" + (bin / "vantor-tool").string() + "' release '" + app.string() + "' --loose " + args + " >/dev/null 2>&1";
     return std::system(cmd.c_str());
 }
 
@@ -205,9 +205,9 @@ std::vector<bench::Result> Update() {
     }
     std::fprintf(stderr, "  (the update took %d frames; the warm start %d)\n", best.frames, idle.frames);
     // What the update adds to a start: the same start with nothing new takes the warm start's time.
-    return {{"256 MiB update: what it adds to a start (curl -o and md5sum)", best.seconds - idle.seconds, floor, 1.5,
-             "s"},
-            {"longest frame during that update (of a warm start)", longest, idle.longestMs, 50, "ms", false, true}};
+    return {
+        {"256 MiB update: what it adds to a start (curl -o and md5sum)", best.seconds - idle.seconds, floor, 1.5, "s"},
+        {"longest frame during that update (of a warm start)", longest, idle.longestMs, 50, "ms", false, true}};
 }
 
 bench::Registrar reg("update", Update);
