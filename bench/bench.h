@@ -11,9 +11,10 @@ struct Result {
     std::string name;
     double value;   // the figure
     double floor;   // what it is compared with
-    double budget;  // the largest allowed value / floor (or, with absolute, the largest allowed value - floor)
+    double budget;  // the largest allowed value / floor; with absolute, value - floor; with ceiling, value itself
     std::string unit;
     bool absolute = false;
+    bool ceiling = false;  // a limit of its own, such as a frame's length; the floor is shown beside it
 };
 
 /// Seconds per call of fn, the best of several rounds of `iterations` calls.

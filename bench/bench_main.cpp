@@ -58,10 +58,14 @@ int RunAll(const std::string& filter) {
     for (auto& [group, b] : All()) {
         if (!filter.empty() && std::string(group).find(filter) == std::string::npos) continue;
         for (auto& r : b()) {
-            bool ok = r.absolute ? (r.value - r.floor) <= r.budget : r.value <= r.floor * r.budget;
+            bool ok = r.ceiling    ? r.value <= r.budget
+                      : r.absolute ? (r.value - r.floor) <= r.budget
+                                   : r.value <= r.floor * r.budget;
             if (!ok) ++missed;
             char allowed[32];
-            if (r.absolute)
+            if (r.ceiling)
+                std::snprintf(allowed, sizeof allowed, "<=%.3g", r.budget);
+            else if (r.absolute)
                 std::snprintf(allowed, sizeof allowed, "+%.3g", r.budget);
             else
                 std::snprintf(allowed, sizeof allowed, "x%.2f", r.budget);

@@ -1,12 +1,5 @@
 // A large download over loopback against curl fetching the same file from the same server, with the memory it
 // holds; and the longest frame's loader work while 200 bundles load, against the longest idle frame.
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,105 +19,22 @@
 #include "engine/assets/asset_bundle_manifest.h"
 #include "engine/core/engine.h"
 #include "engine/scene/scene.h"
+#include "loopback.h"
 #include "resources/resource_manager.h"
 #include "resources/web_client_ex.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using bench::CurlDownload;
+using bench::FileServer;
+using bench::TempFolder;
+using bench::WriteFile;
 using Clock = std::chrono::steady_clock;
 
 double Since(Clock::time_point t0) {
     return std::chrono::duration<double>(Clock::now() - t0).count();
 }
-
-// A fresh folder under the system's temporary folder, removed with everything in it.
-struct TempFolder {
-    fs::path path;
-    explicit TempFolder(const char* prefix) {
-        std::string pattern = (fs::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
-        if (::mkdtemp(pattern.data())) path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        if (!path.empty()) fs::remove_all(path, ec);
-    }
-};
-
-void WriteFile(const fs::path& p, std::size_t bytes) {
-    std::vector<char> block(1 << 20);
-    for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(i * 31 + (i >> 10));
-    std::ofstream out(p, std::ios::binary);
-    for (std::size_t done = 0; done < bytes; done += block.size())
-        out.write(block.data(), static_cast<std::streamsize>(std::min(block.size(), bytes - done)));
-}
-
-// Starts a program with its output and error output thrown away; its process id, or -1.
-pid_t Spawn(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    ::posix_spawn_file_actions_init(&quiet);
-    ::posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    ::posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const int failed = ::posix_spawnp(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
-    ::posix_spawn_file_actions_destroy(&quiet);
-    return failed ? -1 : pid;
-}
-
-int Wait(pid_t pid) {
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-int FreePort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
-
-bool Listening(int port) {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<std::uint16_t>(port));
-    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    ::close(fd);
-    return ok;
-}
-
-// A static file server on 127.0.0.1 for one folder, stopped with the object.
-struct FileServer {
-    pid_t pid = -1;
-    int port = 0;
-    explicit FileServer(const fs::path& dir) {
-        port = FreePort();
-        pid = Spawn(
-            {"python3", "-m", "http.server", "--bind", "127.0.0.1", "--directory", dir.string(), std::to_string(port)});
-        const auto t0 = Clock::now();
-        while (pid > 0 && !Listening(port) && Since(t0) < 5) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ~FileServer() {
-        if (pid > 0) {
-            ::kill(pid, SIGTERM);
-            Wait(pid);
-        }
-    }
-    bool ok() const { return pid > 0 && Listening(port); }
-    std::string Url(const std::string& file) const { return "http://127.0.0.1:" + std::to_string(port) + "/" + file; }
-};
 
 long ResidentBytes() {
     std::ifstream statm("/proc/self/statm");
@@ -171,13 +81,6 @@ Fetch Download(const std::string& url, const fs::path& to) {
     sampler.join();
     f.grownMiB = static_cast<double>(peak.load() - before) / (1 << 20);
     return f;
-}
-
-double CurlDownload(const std::string& url, const fs::path& to) {
-    const auto t0 = Clock::now();
-    pid_t pid = Spawn({"curl", "-s", "-f", "--noproxy", "*", "-o", to.string(), url});
-    if (pid < 0 || Wait(pid) != 0) return -1;
-    return Since(t0);
 }
 
 std::vector<bench::Result> LoopbackDownload() {

@@ -1,5 +1,6 @@
 #include "host/game_manager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <filesystem>
@@ -328,7 +329,23 @@ engine::Routine GameManager::OnExtractResource() {
             it = inFlight.erase(it);
         }
     };
-    for (auto& line : lines) {
+    // "version" goes in once every other file is whole, so that at no moment does it name files not all there.
+    auto isVersion = [](const std::string& line) {
+        std::string name = line.substr(0, line.find('|'));
+        return name == "version" || name == "/version";
+    };
+    const auto versionAt = static_cast<std::size_t>(
+        std::stable_partition(lines.begin(), lines.end(), [&](const std::string& l) { return !isVersion(l); }) -
+        lines.begin());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i == versionAt) {
+            while (!inFlight.empty()) {
+                co_await engine::EndOfFrame();
+                collect();
+            }
+            if (!failed.empty()) break;
+        }
+        const std::string& line = lines[i];
         std::string name = line.substr(0, line.find('|'));
         auto target = JoinUnder(dir, name.starts_with('/') ? name.substr(1) : name);
         if (!target) {

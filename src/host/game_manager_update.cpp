@@ -74,6 +74,21 @@ engine::Future<T> OnPool(engine::Engine& e, F fn) {
     return future;
 }
 
+/// What became of a downloaded file: a mismatch with its record (fetched again), or the error of putting it in place.
+struct Placed {
+    std::optional<std::string> mismatch;
+    std::error_code error;
+};
+
+/// Checks a download against its record and, when it matches, puts it in place by one rename. Both run off the main
+/// thread: hashing reads the whole file, and replacing a file can wait until its bytes are on the disk.
+Placed CheckAndPlace(const fs::path& temp, const fs::path& target, const VersionFile& record) {
+    Placed p;
+    p.mismatch = CheckDownloaded(temp, record);
+    if (!p.mismatch) fs::rename(temp, target, p.error);
+    return p;
+}
+
 void WriteWhole(const fs::path& path, const std::string& text) {
     AtomicFile out(path);
     out.Stream().write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -366,6 +381,7 @@ engine::Routine GameManager::OnDownloadResource() {
         std::error_code ec;
         fs::create_directories(target->parent_path(), ec);
         std::string address = updateUrl + rec.version + name;
+        Placed placed;
         while (true) {
             fs::remove(temp, ec);
             SendUpdateMessage("downloading>>" + address);
@@ -377,18 +393,18 @@ engine::Routine GameManager::OnDownloadResource() {
             }
             while (!IsDownOK(temp)) co_await engine::EndOfFrame();
             // Updates carry code: nothing replaces a file unless it is the one the list names.
-            auto checking = OnPool<std::optional<std::string>>(
-                engine(), [temp, record = rec] { return CheckDownloaded(temp, record); });
-            auto fault = co_await checking;
-            if (!fault) break;
-            engine::LogError("the download of {} does not match its record ({}); fetching it again", address, *fault);
+            auto placing = OnPool<Placed>(
+                engine(), [temp, to = *target, record = rec] { return CheckAndPlace(temp, to, record); });
+            placed = co_await placing;
+            if (!placed.mismatch) break;
+            engine::LogError("the download of {} does not match its record ({}); fetching it again", address,
+                             *placed.mismatch);
             std::erase(downloadFiles, temp);
             currentDownloadLength -= std::min(currentDownloadLength, rec.length);
             co_await engine::Seconds(1);
         }
-        fs::rename(temp, *target, ec);
-        if (ec) {
-            Fail("cannot put " + target->string() + " in place: " + ec.message());
+        if (placed.error) {
+            Fail("cannot put " + target->string() + " in place: " + placed.error.message());
             co_return;
         }
     }

@@ -103,3 +103,22 @@ TEST_F(Pointer, ButtonAnswersATouchAndReleaseElsewhereIsNoClick) {
     Step();
     EXPECT_EQ(clicks, 1);
 }
+
+TEST_F(Pointer, ATapQuickerThanAFrameIsSeenPressedThenReleased) {
+    auto* button = target->AddComponent<Button>();
+    int clicks = 0;
+    button->onClick.Add([&] { ++clicks; });
+    in().InjectTouch(0, TouchPhase::Began, {20, 20});
+    in().InjectTouch(0, TouchPhase::Ended, {20, 20});
+    in().InjectKey('a', true);  // what came after the lift waits with it
+    Step();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_FALSE(Input::GetMouseButtonUp(0));
+    EXPECT_FALSE(Input::GetKey('a'));
+    Step();
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_TRUE(Input::GetKeyDown('a'));
+    EXPECT_EQ(clicks, 1);
+    Step();
+    EXPECT_EQ(Input::touchCount(), 0);
+}

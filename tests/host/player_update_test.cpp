@@ -151,10 +151,11 @@ function Game.SetGameVersion(app, res) print("Game.SetGameVersion", app, res) en
 function Game.OnInitOK() print("Game.OnInitOK") Engine.Quit(0) end
 )");
     }
-    /// The next version served: a new script and one changed asset.
+    /// The next version served: a new script and one asset changed again, so that each update carries a large file
+    /// in both modes (a loose-file update carries only what changed since the version before it).
     void PublishUpdate(const std::string& version) {
         Script(version);
-        Write(app / "Assets/UI/Big/Blob0.txt", Filler(1 << 20, 'u'));
+        Write(app / "Assets/UI/Big/Blob0.txt", Filler(1 << 20, version.back()));
         ASSERT_EQ(Tool("--version " + version + " --out '" + site.string() + "'"), 0)
             << ReadFile(tmp.path() / "tool.err");
     }
@@ -228,7 +229,6 @@ TEST_P(PlayerUpdate, FirstStartExtractsThenAHotUpdateRunsTheNewScript) {
 
 // Each moment is reached by watching the resource directory; the kill lands there or a little later.
 TEST_P(PlayerUpdate, KilledAcrossExtractionAndUpdateTheNextStartEndsConsistent) {
-    if (GetParam() == Mode::Loose) GTEST_SKIP() << "a moment of the loose-file run is not reached yet";
     struct Moment {
         const char* name;
         bool update;  // during the update, else during the first start's extraction
@@ -270,8 +270,11 @@ TEST_P(PlayerUpdate, KilledAcrossExtractionAndUpdateTheNextStartEndsConsistent) 
         {
             auto p = Start(run++);
             auto until = std::chrono::steady_clock::now() + 30s;
-            while (!m.reached() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
-            EXPECT_TRUE(m.reached()) << ReadFile(Out(run - 1));
+            // Once seen, a moment counts: the files it was seen by may be gone by a second look.
+            bool reached = false;
+            while (!(reached = m.reached()) && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(1ms);
+            EXPECT_TRUE(reached) << ReadFile(Out(run - 1));
             p->Kill();
         }
         ExpectVersionNotAheadOfFiles(served);

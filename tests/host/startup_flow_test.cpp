@@ -171,12 +171,15 @@ TEST_F(FlowTest, MalformedRepliesAndListsAreRetried) {
 }
 
 TEST_F(FlowTest, AKilledOrFailedExtractionIsNotReady) {
-    // A start killed after the first pack: the pack is there, the file list is not.
-    Package(engine::Platform::Android, {"missing.bytes|00|1"});
+    // A start killed after the first pack: the pack is there, the file list is not. "version", listed before the
+    // file that fails, waits for every other file and so is not put in place either.
+    Package(engine::Platform::Android, {"version|00|1", "missing.bytes|00|1"});
+    WriteFile(Packaged() / "version", "1.0.0");
     WriteFile(ResDir() / "1.tup", "a pack cut short");
     StartEngine();
     ASSERT_TRUE(RunUntil([&] { return Game()->FlowFailed(); }));
     EXPECT_FALSE(ResExists("files.txt")) << "a failed extraction must not count as ready";
+    EXPECT_FALSE(ResExists("version")) << "the version must not be ahead of the files";
     EXPECT_EQ(update.versionHits.load(), 0);
     EXPECT_EQ(Game()->ResourcesInitedCount(), 0);
     engine_->Shutdown();

@@ -57,7 +57,15 @@ void InputState::BeginFrame(float dt) {
     auto queue = std::move(queue_);
     queue_.clear();
     double now = engine_.time().unscaledTime;
-    for (auto& ev : queue) {
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        auto& ev = queue[i];
+        if (EndsATouchBegunThisFrame(ev)) {
+            // A tap quicker than a frame: its touch begins in this frame and ends in the next, so that every
+            // reader sees the press. What came after it waits with it, in order.
+            queue_.assign(std::make_move_iterator(queue.begin() + static_cast<std::ptrdiff_t>(i)),
+                          std::make_move_iterator(queue.end()));
+            break;
+        }
         switch (ev.kind) {
             case Pending::Key:
             case Pending::Button: {
@@ -114,6 +122,13 @@ void InputState::BeginFrame(float dt) {
     // The first touch is also the mouse: button 0, and the pointer's position.
     if (!touches_.empty()) mouse_ = touches_.front().position;
     mouseDelta_ = mouse_ - lastMouse_;
+}
+
+bool InputState::EndsATouchBegunThisFrame(const Pending& ev) const {
+    if (ev.kind != Pending::TouchEv || (ev.phase != TouchPhase::Ended && ev.phase != TouchPhase::Canceled))
+        return false;
+    auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == ev.code; });
+    return it != touches_.end() && it->phase == static_cast<int>(TouchPhase::Began);
 }
 
 // The first touch is button 0: held while it lasts, down in its first frame, up in its last (where it no longer

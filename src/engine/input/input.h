@@ -93,6 +93,7 @@ class InputState : public Service {
         std::string text;
         TouchPhase phase = TouchPhase::Began;
     };
+    bool EndsATouchBegunThisFrame(const Pending& ev) const;
     Engine& engine_;
     std::vector<Pending> queue_;
     std::set<int> held_, down_, up_;

@@ -204,6 +204,14 @@ void Display::HandleWindowEvent(const void* raw) {
     }
 }
 
+void Display::Fingers(TouchPhase phase, Vector2 p) {
+    auto& dev = engine_.Get<GraphicsDevice>();
+    auto& input = engine_.Get<InputState>();
+    input.InjectTouch(0, phase, p);
+    if (fingers_ > 1)
+        input.InjectTouch(1, phase, {static_cast<float>(dev.width()) - p.x, static_cast<float>(dev.height()) - p.y});
+}
+
 bool Display::PumpEvents() {
     auto& input = engine_.Get<InputState>();
     int winW = 1, winH = 1;
@@ -215,6 +223,8 @@ bool Display::PumpEvents() {
         float sy = static_cast<float>(dev.height()) / static_cast<float>(std::max(winH, 1));
         return Vector2(static_cast<float>(x) * sx, static_cast<float>(winH - y) * sy);
     };
+    const auto platform = engine_.device().platform;
+    const bool touchScreen = platform == Platform::Android || platform == Platform::IOS;
     SDL_Event ev;
     bool waited = false;
     while (true) {
@@ -243,14 +253,30 @@ bool Display::PumpEvents() {
             case SDL_TEXTINPUT:
                 input.InjectText(ev.text.text);
                 break;
-            case SDL_MOUSEMOTION:
-                input.InjectMouseMove(toScreen(ev.motion.x, ev.motion.y));
+            case SDL_MOUSEMOTION: {
+                auto p = toScreen(ev.motion.x, ev.motion.y);
+                input.InjectMouseMove(p);
+                if (fingers_ > 0) Fingers(TouchPhase::Moved, p);
                 break;
+            }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 int b = MapButton(ev.button.button);
-                if (b >= 0)
-                    input.InjectMouseButton(b, ev.type == SDL_MOUSEBUTTONDOWN, toScreen(ev.button.x, ev.button.y));
+                auto p = toScreen(ev.button.x, ev.button.y);
+                const bool down = ev.type == SDL_MOUSEBUTTONDOWN;
+                if (b == 0 && touchScreen) {
+                    // A phone has no mouse: the left button is the first finger, and with Ctrl a second one
+                    // follows it mirrored about the centre, for pinches.
+                    if (down && fingers_ == 0) {
+                        fingers_ = (SDL_GetModState() & KMOD_CTRL) ? 2 : 1;
+                        Fingers(TouchPhase::Began, p);
+                    } else if (!down && fingers_ > 0) {
+                        Fingers(TouchPhase::Ended, p);
+                        fingers_ = 0;
+                    }
+                } else if (b >= 0) {
+                    input.InjectMouseButton(b, down, p);
+                }
                 break;
             }
             case SDL_MOUSEWHEEL:

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/input/input.h"
 
 struct SDL_Window;
 
@@ -59,6 +60,8 @@ class Display {
   private:
     Display(Engine& e, DisplayOptions o) : engine_(e), options_(std::move(o)) {}
     void HandleWindowEvent(const void* ev);
+    /// The mouse's fingers on a phone: the first at `p`, the second mirrored about the screen's centre.
+    void Fingers(TouchPhase phase, Vector2 p);
     Engine& engine_;
     DisplayOptions options_;
     SDL_Window* window_ = nullptr;
@@ -66,6 +69,7 @@ class Display {
     bool minimised_ = false;
     bool closed_ = false;
     bool eventsOnly_ = false;
+    int fingers_ = 0;  // fingers the mouse holds down on a phone
     std::chrono::steady_clock::time_point last_{}, nextFrame_{};
     bool firstDelta_ = true;
     double slept_ = 0;

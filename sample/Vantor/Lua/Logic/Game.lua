@@ -1,24 +1,27 @@
 -- The game module: the host hands over through these functions.
 require("Logic.UIManager")
 require("Logic.Mail")
+require("Logic.Network")
+require("Logic.Map")
 Game = {}
 
 local frames = 0
+local mapRequested = false
 
 function Game.SetGameVersion(app, res) print("Game.SetGameVersion", app, res) end
 function Game.SetVerify(flag) print("Game.SetVerify", flag) end
-local platform = nil
-function Game.SetGamePlatform(p)
-    platform = p
-    print("Game.SetGamePlatform", p)
+function Game.SetGamePlatform(p) print("Game.SetGamePlatform", p) end
+function Game.SetGameConf(conf)
+    print("Game.SetGameConf", conf)
+    local ok, settings = pcall(require("cjson").decode, conf)
+    if ok and type(settings) == "table" then Network.Connect(settings.host, settings.port) end
 end
-function Game.SetGameConf(conf) print("Game.SetGameConf", conf) end
 
 local texts = {
-    en = { title = "Vantor Forms", countdown = "Count-down", dialog = "Notice", close = "Close",
+    en = { title = "Vantor Forms", countdown = "Count-down", dialog = "Notice", close = "Close", map = "World map",
            body = "A dialog over the blurred interface.",
            news = "Welcome to the sample: forms, a blurred dialog, a count-down and two languages." },
-    zh = { title = "万托界面", countdown = "倒计时", dialog = "提示", close = "关闭",
+    zh = { title = "万托界面", countdown = "倒计时", dialog = "提示", close = "关闭", map = "世界地图",
            body = "模糊界面上的对话框。",
            news = "欢迎来到示例：界面、模糊对话框、倒计时与语言切换。" },
 }
@@ -64,6 +67,9 @@ local function ShowMain()
     Style(main, "Marquee/Msg", 32, 3, true)
     Style(main, "Footer/Label", 36, 5)
     Style(main, "Footer/Clock", 44, 3)
+    Style(main, "MapButton/Label", 34)
+    -- The map replaces the interface's scene, so it is opened between frames, not inside the click.
+    Find(main, "MapButton"):GetComponent(Engine.Button).onClick:Add(function() mapRequested = true end)
     local clock = Find(main, "Footer/Clock")
     clock:GetComponent(TextGradientColor):SetFirstColor("#FFE066")
     clock:GetComponent(TextGradientColor):SetEndColor("#33CC66")
@@ -127,10 +133,24 @@ function Game.OnInitOK()
         if frames == 3 then
             print("three frames, dt " .. string.format("%.4f", dt))
         end
-        -- On a phone the demonstration starts by itself; on a desktop the Play button starts it.
-        if frames == 2 and platform ~= "PC" then StartDemo() end
+        if mapRequested then
+            mapRequested = false
+            started = nil
+            Game.OpenMap()
+        end
         if started and frames > started then DemoStep(frames - started) end
     end)
 end
 
-function Game.OnBackPressed() print("Game.OnBackPressed") end
+-- The world map: its scene in place of the interface's, then its tiles and input.
+function Game.OpenMap()
+    Engine.LoadScene("Scenes/Map.json")
+    Map.Build()
+    print("Game: the world map is open")
+end
+
+-- The back key leaves the game.
+function Game.OnBackPressed()
+    print("Game.OnBackPressed")
+    Engine.Quit(0)
+end
