@@ -221,6 +221,27 @@ void CollisionWorld::OverlapSphere(Vector3 center, float radius, int layerMask, 
     impl_->world.contactTest(&probe, cb);
 }
 
+void CollisionWorld::Touching(std::vector<std::pair<Collider*, Collider*>>& out) {
+    out.clear();
+    Sync();  // moved colliders have their boxes in the broad phase now; the rest stand where they were
+    auto& w = impl_->world;
+    w.getBroadphase()->calculateOverlappingPairs(&impl_->dispatcher);
+    impl_->dispatcher.dispatchAllCollisionPairs(w.getBroadphase()->getOverlappingPairCache(), w.getDispatchInfo(),
+                                                &impl_->dispatcher);
+    // A manifold keeps points a little apart until they pass the breaking distance: only a point at or below zero
+    // distance is a touch.
+    for (int i = 0; i < impl_->dispatcher.getNumManifolds(); ++i) {
+        const btPersistentManifold* m = impl_->dispatcher.getManifoldByIndexInternal(i);
+        for (int k = 0; k < m->getNumContacts(); ++k) {
+            if (m->getContactPoint(k).getDistance() > 0) continue;
+            Collider* a = ColliderOf(m->getBody0());
+            Collider* b = ColliderOf(m->getBody1());
+            if (a && b) out.emplace_back(a, b);
+            break;
+        }
+    }
+}
+
 CollisionWorld& Physics::World() {
     return Engine::Current()->Get<CollisionWorld>();
 }
