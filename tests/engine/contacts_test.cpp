@@ -81,7 +81,7 @@ TEST_F(Contacts3D, CollisionsEnterStayAndExitOnBothSides) {
     auto entered = Step();
     std::sort(entered.begin(), entered.end());
     EXPECT_EQ(entered, (Lines{"ball enter box", "box enter ball"}));
-    EXPECT_EQ(Step().size(), 2u);  // still touching: one stay each
+    EXPECT_EQ(Step().size(), 2u);                   // still touching: one stay each
     ball->transform()->SetPosition({1.01f, 0, 0});  // the bounding boxes still overlap, the shapes do not
     auto parted = Step();
     std::sort(parted.begin(), parted.end());
@@ -95,7 +95,7 @@ TEST_F(Contacts3D, CollisionsEnterStayAndExitOnBothSides) {
     EXPECT_EQ(Step().size(), 2u);
     box->transform()->SetLocalScale({1, 1, 1});
     ball->transform()->SetPosition({1.1f, 0, 0});
-    EXPECT_EQ(Step().size(), 2u);  // the exits
+    EXPECT_EQ(Step().size(), 2u);                                                         // the exits
     box->transform()->SetRotation(glm::angleAxis(glm::radians(45.f), Vector3(0, 0, 1)));  // its corner reaches out
     auto turned = Step();
     std::sort(turned.begin(), turned.end());

@@ -43,8 +43,8 @@ inline std::vector<std::uint8_t> ToneWav(double seconds, int rate = 22050, doubl
     tag("data");
     u32(n * 2);
     for (std::uint32_t i = 0; i < n; ++i)
-        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(
-            12000 * std::sin(2 * std::numbers::pi * hertz * static_cast<double>(i) / rate))));
+        u16(static_cast<std::uint16_t>(
+            static_cast<std::int16_t>(12000 * std::sin(2 * std::numbers::pi * hertz * static_cast<double>(i) / rate))));
     return b;
 }
 

@@ -38,9 +38,9 @@ TEST(SoundOutput, AnEffectFromABundleReachesTheMixerAtItsVolume) {
     WriteLooseBundle(tmp.path(), "sounds/ui", {{"click", "AudioClip", audiotest::ToneWav(0.2)}});
     std::vector<engine::AssetBundleManifest::Bundle> graph{{"sounds/ui", {}}};
     auto manifest = engine::AssetBundleManifest(graph).ToJson();
-    WriteLooseBundle(tmp.path(), ResourceManager::kManifestBundle,
-                     {{"AssetBundleManifest", "AssetBundleManifest",
-                       std::vector<std::uint8_t>(manifest.begin(), manifest.end())}});
+    WriteLooseBundle(
+        tmp.path(), ResourceManager::kManifestBundle,
+        {{"AssetBundleManifest", "AssetBundleManifest", std::vector<std::uint8_t>(manifest.begin(), manifest.end())}});
 
     audiotest::DiskOutput out("sound_manager");
     int rate = 0, channels = 0;
