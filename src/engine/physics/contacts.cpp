@@ -16,7 +16,7 @@ void Contacts::OnFrame(FrameStage s) {
 }
 
 void Contacts::Step() {
-    engine_.Get<CollisionWorld>().Touching(found_);
+    engine_.Get<CollisionWorld>().Touching(found_);  // found_ still holds the last step's pairs when none moved
     for (auto [a, b] : found_)
         if (a->sceneObject() != b->sceneObject()) pairs_.Touch(a, b);
     pairs_.Raise();
