@@ -47,6 +47,9 @@ TEST(SoundOutput, AnEffectFromABundleReachesTheMixerAtItsVolume) {
     {
         engine::Engine engine;
         engine.logger().SetEcho(false);
+        // Opened here, on the main thread: SDL keeps state for a thread of ours that opens it first (the bundle
+        // worker decoding the clip) and never frees it.
+        ASSERT_TRUE(engine.Get<engine::AudioSystem>().Ready());
         auto& facade = Facade::Install([]() -> std::unique_ptr<Facade> { return std::make_unique<Facade>(); });
         auto* gm = engine.scene().Create("GameManager");
         auto* rm = gm->AddComponent<ResourceManager>();
