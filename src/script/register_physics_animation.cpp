@@ -4,6 +4,7 @@
 #include "engine/animation/particle_system.h"
 #include "engine/animation/skinned_mesh_renderer.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/contacts.h"
 #include "engine/physics/physics.h"
 #include "script/binder.h"
 #include "script/register.h"
@@ -17,6 +18,7 @@ void RegisterPhysicsAnimationScriptClasses(engine::ClassRegistry& r) {
     Register<engine::Collider>(r);
     Register<engine::BoxCollider>(r);
     Register<engine::SphereCollider>(r);
+    Register<engine::Collision>(r);
     Register<engine::PolygonCollider2D>(r);
     Register<engine::Physics>(r);
     Register<engine::AnimationCurve>(r);

@@ -9,6 +9,7 @@
 #include <numbers>
 #include <thread>
 
+#include "disk_output.h"
 #include "engine/assets/asset_types.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -21,38 +22,7 @@ using namespace engine;
 
 namespace {
 
-// A mono 16-bit WAV of a 440 Hz tone.
-std::vector<std::uint8_t> ToneWav(double seconds, int rate = 22050) {
-    auto n = static_cast<std::uint32_t>(seconds * rate);
-    std::vector<std::uint8_t> b;
-    auto u32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    };
-    auto u16 = [&](std::uint16_t v) {
-        b.push_back(static_cast<std::uint8_t>(v));
-        b.push_back(static_cast<std::uint8_t>(v >> 8));
-    };
-    auto tag = [&](const char* t) {
-        for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(t[i]));
-    };
-    tag("RIFF");
-    u32(36 + n * 2);
-    tag("WAVE");
-    tag("fmt ");
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(static_cast<std::uint32_t>(rate));
-    u32(static_cast<std::uint32_t>(rate * 2));
-    u16(2);
-    u16(16);
-    tag("data");
-    u32(n * 2);
-    for (std::uint32_t i = 0; i < n; ++i)
-        u16(static_cast<std::uint16_t>(
-            static_cast<std::int16_t>(12000 * std::sin(2 * std::numbers::pi * 440 * static_cast<double>(i) / rate))));
-    return b;
-}
+using audiotest::ToneWav;
 
 struct SilentAudio : ::testing::Test {
     Engine engine;
@@ -96,6 +66,25 @@ TEST_F(SilentAudio, ClipsHaveLengthsAndSourcesEnd) {
     EXPECT_FALSE(src->isPlaying());
 }
 
+// The play position runs at the pitch, so a source ends when its resampled sound does.
+TEST_F(SilentAudio, PitchMovesThePlayPosition) {
+    auto* src = MakeSource(0.5);
+    src->SetPitch(2);
+    src->Play();
+    engine.Frame(0.1);
+    EXPECT_NEAR(src->time(), 0.2f, 0.01f);
+    src->SetPitch(0.5f);  // goes on from where it is
+    engine.Frame(0.2);
+    EXPECT_NEAR(src->time(), 0.3f, 0.01f);
+    src->SetPitch(0);
+    engine.Frame(0.2);
+    EXPECT_NEAR(src->time(), 0.3f, 0.01f);
+    EXPECT_TRUE(src->isPlaying());
+    src->SetPitch(4);
+    engine.Frame(0.06);
+    EXPECT_FALSE(src->isPlaying());
+}
+
 TEST_F(SilentAudio, BrokenSoundThrowsThroughItsKind) {
     auto* kind = engine.Get<AssetTypes>().ByExtension(".ogg");
     ASSERT_TRUE(kind);
@@ -105,6 +94,42 @@ TEST_F(SilentAudio, BrokenSoundThrowsThroughItsKind) {
     auto clip = std::dynamic_pointer_cast<AudioClip>(kind->decode(ToneWav(0.25), "tone"));
     ASSERT_TRUE(clip);
     EXPECT_NEAR(clip->length(), 0.25f, 0.01f);
+}
+
+// What the mixer wrote at a pitch: the tone an octave up in half the time, or down in twice the time, played on
+// the source and as a one-shot over it.
+TEST(AudioOutput, PitchResamplesWhatTheMixerPlays) {
+    struct Case {
+        float pitch;
+        bool oneShot;
+        double hertz, seconds;
+    };
+    for (const Case& c : {Case{2, false, 880, 0.1}, Case{0.5f, false, 220, 0.4}, Case{2, true, 880, 0.1}}) {
+        SCOPED_TRACE(testing::Message() << "pitch " << c.pitch << (c.oneShot ? " one-shot" : ""));
+        audiotest::DiskOutput out("pitch");
+        int rate = 0, channels = 0;
+        {
+            Engine engine;
+            auto& audio = engine.Get<AudioSystem>();
+            ASSERT_TRUE(audio.Ready());
+            rate = audio.frequency();
+            channels = audio.channels();
+            auto* src = engine.scene().Create("Sound")->AddComponent<AudioSource>();
+            auto clip = AudioClip::Decode(audio, ToneWav(0.2), "tone");
+            src->SetPitch(c.pitch);
+            if (c.oneShot) {
+                src->PlayOneShot(clip, 1);
+            } else {
+                src->SetClip(clip);
+                src->Play();
+            }
+            std::this_thread::sleep_for(std::chrono::duration<double>(c.seconds + 0.3));  // mixed in real time
+        }
+        auto m = audiotest::Measure(out.Left(channels), rate);
+        EXPECT_GT(m.peak, 8000);
+        EXPECT_NEAR(m.hertz, c.hertz, c.hertz * 0.03);
+        EXPECT_NEAR(m.seconds(rate), c.seconds, 0.01);
+    }
 }
 
 // The disk output writes the mixed samples to a file: a played tone is really there, and a quiet run is not.

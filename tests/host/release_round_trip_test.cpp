@@ -113,7 +113,8 @@ TEST_F(Release, ThePlayerStartsFromTheExtractedPacks) {
         EXPECT_EQ(e.version, 1002003u) << e.filename;
     }
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"StreamingAssets", "lua/lua", "lua/lua_logic", "ui/common", "ui/main"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"StreamingAssets", "lua/lua", "lua/lua_logic", "sounds", "ui/common",
+                                               "ui/main"}));
 
     // The file list is enciphered with the common key; copying what it names is the start-up's extraction.
     auto settings = nlohmann::json::parse(Read(app / "app.json"))["settings"];
@@ -197,7 +198,7 @@ TEST_F(Release, LooseFilesServeTheLuaLoaderAndCountedLoadsFromLua) {
     rm->Initialize([&] { ready = true; });
     StepUntil(engine, [&] { return ready; });
     ASSERT_TRUE(ready);
-    EXPECT_EQ(rm->AllManifest(), (std::vector<std::string>{"ui/common", "ui/main"}));
+    EXPECT_EQ(rm->AllManifest(), (std::vector<std::string>{"sounds", "ui/common", "ui/main"}));
 
     script::Machine m(engine);
     m.InstallClasses(engine.classes());

@@ -2,7 +2,11 @@
 
 #include <map>
 #include <set>
+#include <stdexcept>
 
+#include "common/app_const.h"
+#include "common/facade.h"
+#include "engine/animation/armature.h"
 #include "engine/core/class_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
@@ -35,6 +39,7 @@ class FakeAudio : public engine::Component {
     bool loop = false;
     bool playing = false;
     int plays = 0;
+    std::vector<std::string> shots;  // one-shots, by clip name
 };
 template <class C>
 void FakeAudio::Describe(C& c) {
@@ -59,6 +64,9 @@ class FakeSource : public SoundSource {
         ++audio()->plays;
     }
     void Stop() override { audio()->playing = false; }
+    void PlayOneShot(const std::shared_ptr<engine::Object>& c) override {
+        audio()->shots.push_back(static_cast<FakeClip&>(*c).name);
+    }
 };
 
 class FakeBackend : public SoundBackend {
@@ -70,10 +78,18 @@ class FakeBackend : public SoundBackend {
         auto* a = obj.GetComponent<FakeAudio>();
         return a ? std::make_unique<FakeSource>(a) : nullptr;
     }
+    bool HasSource(const engine::SceneObject& obj) const override { return obj.GetComponent<FakeAudio>(); }
+    std::shared_ptr<engine::Object> FileClip(const std::string& path) override {
+        ++fileLoads;
+        if (!files.count(path)) throw std::runtime_error(path + ": no such file");
+        return std::make_shared<FakeClip>(path);
+    }
     std::string ClipName(const engine::Object& clip) const override {
         auto* f = clip.As<FakeClip>();
         return f ? f->name : std::string();
     }
+    std::set<std::string> files;  // of the application folder
+    int fileLoads = 0;
 };
 
 // Bundles as a map; answers wait until Deliver unless `immediate`.
@@ -111,13 +127,14 @@ class FakeLoader : public ClipLoader {
 struct Sound : ::testing::Test {
     engine::Engine engine;
     std::shared_ptr<FakeLoader> loader = std::make_shared<FakeLoader>();
+    std::shared_ptr<FakeBackend> backend = std::make_shared<FakeBackend>();
     SoundManager* sound = nullptr;
 
     void SetUp() override {
         engine.logger().SetEcho(false);
         engine.logger().SetCapture(true);
         engine.classes().Add<FakeAudio>();
-        engine.Get<SoundBackends>().backend = std::make_shared<FakeBackend>();
+        engine.Get<SoundBackends>().backend = backend;
         sound = engine.scene().Create("GameManager")->AddComponent<SoundManager>();
         sound->SetLoader(loader);
         loader->Put("sfx", "click");
@@ -295,6 +312,36 @@ TEST_F(Sound, TheQueueAdvancesWhenARequestPlaysNothing) {
     sound->PlaySoundQue("sfx", "boom");
     for (int i = 0; i < 4; ++i) engine.Frame(0.1);
     EXPECT_EQ(Playing(), "click boom ");
+}
+
+// Skeleton sound events reach the manager as the effect-sound player: a cached clip by its name, else a file of
+// the application folder, loaded once; a missing file is told once and then plays nothing.
+TEST_F(Sound, ArmatureSoundEventsPlayOneShotsOnTheObjectsSource) {
+    auto& facade = Facade::Install([]() -> std::unique_ptr<Facade> { return std::make_unique<Facade>(); });
+    facade.AddManager(ManagerName::Sound, sound);
+    backend->files = {"Resources/Sounds/step.wav"};
+    sound->PlaySound("sfx", "boom");  // cached under its asset name from now on
+    auto* hero = engine.scene().Create("hero");
+    auto* armature = hero->AddComponent<engine::Armature>();
+    auto* audio = hero->AddComponent<FakeAudio>();
+    hero->AddComponent<ArmatureEventHandler>()->m_AudioEvents = {
+        {"step", "Resources/Sounds/step.wav"}, {"hit", "boom"}, {"lost", "Resources/Sounds/none.wav"}};
+    engine.Frame(0.1);
+    for (const char* name : {"step", "hit", "lost", "step", "lost"})
+        armature->DispatchEvent({"soundEvent", name, "walk"});
+    EXPECT_EQ(audio->shots,
+              (std::vector<std::string>{"Resources/Sounds/step.wav", "boom", "Resources/Sounds/step.wav"}));
+    EXPECT_EQ(backend->fileLoads, 2);
+    int errors = 0;
+    for (auto& [level, text] : engine.logger().Captured())
+        if (text.find("none.wav") != std::string::npos) ++errors;
+    EXPECT_EQ(errors, 1);
+
+    sound->SetEffectSoundEnable(false);
+    armature->DispatchEvent({"soundEvent", "hit", "walk"});
+    EXPECT_EQ(audio->shots.size(), 3u);
+    EXPECT_FALSE(sound->HasAudioSource(*engine.scene().Create("bare")));
+    facade.RemoveManager(ManagerName::Sound);
 }
 
 TEST_F(Sound, ScriptsPlayAndSwitch) {

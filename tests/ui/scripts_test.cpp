@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/physics/collider.h"
 #include "script/machine.h"
 #include "script/register.h"
 #include "ui/register.h"
@@ -165,4 +166,30 @@ TEST_F(ScriptTest, RichTextAndItsStylesFromLua) {
     EXPECT_EQ(chat->lines()[0].links[0].arg, "shop");
     // No event data: nothing happens, and no error.
     EXPECT_TRUE(m->DoString("Engine.SceneObject.Find('Canvas/Chat'):GetComponent(RichText):OnPointerClick(nil)"));
+
+// The 3D notifications reach the scripts through the handler's delegates, with the engine's records.
+TEST_F(ScriptTest, ContactDelegatesOf3DCollidersCallLua) {
+    auto* gate = Make("gate");
+    gate->AddComponent<engine::BoxCollider>()->isTrigger = true;
+    auto* cart = Make("cart");
+    cart->transform()->SetPosition({5, 0, 0});
+    cart->AddComponent<engine::SphereCollider>();
+    auto* wall = Make("wall");
+    wall->transform()->SetPosition({10, 0, 0});
+    wall->AddComponent<engine::BoxCollider>();
+    ASSERT_TRUE(m->DoString(R"(
+        seen = ""
+        local h = Engine.SceneObject.Find("cart"):AddComponent(CollisionEventHandler)
+        h.onTriggerEnter = function(c) seen = seen .. "in:" .. c.sceneObject.name .. " " end
+        h.onTriggerExit = function(c) seen = seen .. "out:" .. c.sceneObject.name .. " " end
+        h.onCollisionEnter = function(r)
+            seen = seen .. "hit:" .. r.gameObject.name .. "/" .. r.otherCollider.sceneObject.name .. " "
+        end
+        h.onCollisionStay = function(r) seen = seen .. "stay "  end
+    )"));
+    for (float x : {5.f, 0.f, 5.f, 9.5f, 9.5f}) {
+        cart->transform()->SetPosition({x, 0, 0});
+        engine.Frame(1.0 / 30);
+    }
+    EXPECT_EQ(Global("seen"), "in:gate out:gate hit:wall/cart stay ");
 }

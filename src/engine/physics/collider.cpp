@@ -1,6 +1,7 @@
 #include "engine/physics/collider.h"
 
 #include "engine/core/engine.h"
+#include "engine/physics/contacts.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/scene_object.h"
 
@@ -11,6 +12,7 @@ Collider::~Collider() {
 }
 
 void Collider::OnEnable() {
+    Contacts::Of(engine());
     engine().Get<CollisionWorld>().Add(*this);
 }
 

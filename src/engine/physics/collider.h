@@ -1,6 +1,7 @@
 #pragma once
-// Collision shapes on scene objects, found by line casts, ray casts and sphere overlaps (physics.h). There is no
-// dynamics: a collider follows its transform and is only ever queried. The layer is its object's layer.
+// Collision shapes on scene objects, found by line casts, ray casts and sphere overlaps (physics.h), and raising
+// contact notifications where they touch (contacts.h). There is no dynamics: a collider follows its transform and
+// nothing moves it. The layer is its object's layer.
 #include <vector>
 
 #include "engine/core/math.h"
@@ -21,6 +22,8 @@ class Collider : public Component {
 
     /// The scene object's layer.
     int layer() const;
+    /// Touching raises trigger notifications in place of collision ones.
+    bool isTrigger = false;
     /// The shape in the object's local space, before its scale; the collision world asks for it.
     struct Shape {
         enum Kind { Box, Sphere } kind = Box;
@@ -42,6 +45,7 @@ class Collider : public Component {
 template <class C>
 void Collider::Describe(C& c) {
     c.Property("layer", &Collider::layer);
+    c.Field("isTrigger", &Collider::isTrigger);
 }
 
 class BoxCollider : public Collider {

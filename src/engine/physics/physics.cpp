@@ -82,6 +82,7 @@ struct CollisionWorld::Impl {
     std::vector<Entry> entries;
     std::vector<int> free;
     std::size_t live = 0;
+    bool moved = false;  // a collider moved, changed or went since the last contact step
 
     static std::unique_ptr<btCollisionShape> MakeShape(const Collider::Shape& s) {
         if (s.kind == Collider::Shape::Sphere) return std::make_unique<btSphereShape>(std::max(s.size.x, 0.f));
@@ -132,6 +133,7 @@ void CollisionWorld::Remove(Collider& c) {
     impl_->world.removeCollisionObject(e.object.get());
     e = {};
     impl_->free.push_back(c.slot_);
+    impl_->moved = true;
     c.world_ = nullptr;
     c.slot_ = -1;
     --impl_->live;
@@ -153,6 +155,7 @@ void CollisionWorld::Sync() {
         if (layer != e.layer) {
             e.layer = layer;
             e.object->getBroadphaseHandle()->m_collisionFilterGroup = LayerBit(layer);
+            impl_->moved = true;
         }
         Transform* t = e.collider->transform();
         if (t->changeCount() == e.seenChange) continue;
@@ -167,6 +170,7 @@ void CollisionWorld::Sync() {
         bt.setRotation(btQuaternion(q.x, q.y, q.z, q.w));
         e.object->setWorldTransform(bt);
         impl_->world.updateSingleAabb(e.object.get());
+        impl_->moved = true;
     }
 }
 
@@ -219,6 +223,30 @@ void CollisionWorld::OverlapSphere(Vector3 center, float radius, int layerMask, 
     cb.m_collisionFilterGroup = -1;
     cb.m_collisionFilterMask = layerMask;
     impl_->world.contactTest(&probe, cb);
+}
+
+bool CollisionWorld::Touching(std::vector<std::pair<Collider*, Collider*>>& out) {
+    Sync();  // moved colliders have their boxes in the broad phase now; the rest stand where they were
+    if (!impl_->moved) return false;
+    impl_->moved = false;
+    out.clear();
+    auto& w = impl_->world;
+    w.getBroadphase()->calculateOverlappingPairs(&impl_->dispatcher);
+    impl_->dispatcher.dispatchAllCollisionPairs(w.getBroadphase()->getOverlappingPairCache(), w.getDispatchInfo(),
+                                                &impl_->dispatcher);
+    // A manifold keeps points a little apart until they pass the breaking distance: only a point at or below zero
+    // distance is a touch.
+    for (int i = 0; i < impl_->dispatcher.getNumManifolds(); ++i) {
+        const btPersistentManifold* m = impl_->dispatcher.getManifoldByIndexInternal(i);
+        for (int k = 0; k < m->getNumContacts(); ++k) {
+            if (m->getContactPoint(k).getDistance() > 0) continue;
+            Collider* a = ColliderOf(m->getBody0());
+            Collider* b = ColliderOf(m->getBody1());
+            if (a && b) out.emplace_back(a, b);
+            break;
+        }
+    }
+    return true;
 }
 
 CollisionWorld& Physics::World() {

@@ -3,6 +3,7 @@
 // (bit n stands for layer n). The collision world follows each collider's transform lazily: a moved collider is
 // refreshed at the next query, so queries cost nothing for objects that stand still.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/describe.h"
@@ -46,6 +47,9 @@ class CollisionWorld : public Service {
     void RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, std::vector<RaycastHit>& out);
     /// Every collider that touches a sphere, each once, into `out` (cleared first).
     void OverlapSphere(Vector3 center, float radius, int layerMask, std::vector<Collider*>& out);
+    /// Every pair of colliders whose shapes touch now, each once, into `out` (cleared first). When no collider
+    /// moved, changed or went since the last call, nothing touches differently: false, and `out` is left as it was.
+    bool Touching(std::vector<std::pair<Collider*, Collider*>>& out);
     std::size_t size() const;
 
   private:

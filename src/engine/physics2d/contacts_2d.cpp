@@ -42,24 +42,6 @@ bool Overlap(const std::vector<b2PolygonShape>& a, const std::vector<b2PolygonSh
     return false;
 }
 
-template <class F>
-void Notify(Collider2D* on, F&& fn) {
-    if (!on) return;
-    std::vector<Ref<Component>> comps;
-    for (auto& c : on->sceneObject()->components()) comps.emplace_back(c.get());
-    for (auto& r : comps) {
-        if (auto* c = r.Get(); c && c->isActiveAndEnabled())
-            if (auto* h = dynamic_cast<IContacts2D*>(c)) fn(*h);
-    }
-}
-
-std::shared_ptr<Collision2D> Record(PolygonCollider2D* self, PolygonCollider2D* other) {
-    auto r = std::make_shared<Collision2D>();
-    r->collider = other;
-    r->otherCollider = self;
-    return r;
-}
-
 }  // namespace
 
 bool Overlap2D(const PolygonCollider2D& a, const PolygonCollider2D& b) {
@@ -87,46 +69,12 @@ void Contacts2D::Step() {
     shapes.reserve(live.size());
     for (auto* c : live) shapes.push_back(WorldShapes(*c));
 
-    std::map<std::pair<const void*, const void*>, Pair> now;
-    for (std::size_t i = 0; i < live.size(); ++i) {
+    for (std::size_t i = 0; i < live.size(); ++i)
         for (std::size_t j = i + 1; j < live.size(); ++j) {
             if (live[i]->sceneObject() == live[j]->sceneObject()) continue;
-            if (!Overlap(shapes[i], shapes[j])) continue;
-            now[{live[i], live[j]}] = Pair{live[i], live[j], live[i]->isTrigger || live[j]->isTrigger};
+            if (Overlap(shapes[i], shapes[j])) pairs_.Touch(live[i], live[j]);
         }
-    }
-    // Exits first (of pairs that parted, or whose collider went), then enters and stays.
-    auto previous = std::move(touching_);
-    touching_ = now;
-    for (auto& [key, p] : previous) {
-        if (now.count(key)) continue;
-        auto* a = p.a.Get();
-        auto* b = p.b.Get();
-        if (p.trigger) {
-            Notify(a, [&](IContacts2D& h) { h.OnTriggerExit2D(b); });
-            Notify(b, [&](IContacts2D& h) { h.OnTriggerExit2D(a); });
-        } else if (a && b) {
-            Notify(a, [&](IContacts2D& h) { h.OnCollisionExit2D(Record(a, b)); });
-            Notify(b, [&](IContacts2D& h) { h.OnCollisionExit2D(Record(b, a)); });
-        }
-    }
-    for (auto& [key, p] : now) {
-        const bool entered = !previous.count(key);
-        auto* a = p.a.Get();
-        auto* b = p.b.Get();
-        if (!a || !b) continue;
-        if (p.trigger) {
-            Notify(a, [&](IContacts2D& h) { entered ? h.OnTriggerEnter2D(b) : h.OnTriggerStay2D(b); });
-            Notify(b, [&](IContacts2D& h) { entered ? h.OnTriggerEnter2D(a) : h.OnTriggerStay2D(a); });
-        } else {
-            Notify(a, [&](IContacts2D& h) {
-                entered ? h.OnCollisionEnter2D(Record(a, b)) : h.OnCollisionStay2D(Record(a, b));
-            });
-            Notify(b, [&](IContacts2D& h) {
-                entered ? h.OnCollisionEnter2D(Record(b, a)) : h.OnCollisionStay2D(Record(b, a));
-            });
-        }
-    }
+    pairs_.Raise();
 }
 
 }  // namespace engine

@@ -1,14 +1,12 @@
 #pragma once
 // Overlaps of 2D colliders, found once a frame after the updates: a pair that begins to overlap enters, stays while
-// it overlaps and exits when it parts. A pair with a trigger among it raises trigger notifications with the other
-// collider; any other pair raises collision notifications with a collision record. Components of either object that
-// implement IContacts2D receive them. No dynamics: nothing is moved.
-#include <map>
+// it overlaps and exits when it parts (contact_pairs.h). Components of either object that implement IContacts2D
+// receive them. No dynamics: nothing is moved.
 #include <memory>
-#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/ref.h"
+#include "engine/physics/contact_pairs.h"
 #include "engine/physics2d/polygon_collider_2d.h"
 
 namespace engine {
@@ -54,12 +52,17 @@ class Contacts2D : public System {
     void Step();
 
   private:
-    Engine& engine_;
-    struct Pair {
-        Ref<PolygonCollider2D> a, b;
-        bool trigger = false;
+    struct Traits {
+        using Collider = Collider2D;
+        using Handler = IContacts2D;
+        using Record = Collision2D;
+        static constexpr void (IContacts2D::*trigger[3])(Collider2D*) = {
+            &IContacts2D::OnTriggerEnter2D, &IContacts2D::OnTriggerStay2D, &IContacts2D::OnTriggerExit2D};
+        static constexpr void (IContacts2D::*collide[3])(const std::shared_ptr<Collision2D>&) = {
+            &IContacts2D::OnCollisionEnter2D, &IContacts2D::OnCollisionStay2D, &IContacts2D::OnCollisionExit2D};
     };
-    std::map<std::pair<const void*, const void*>, Pair> touching_;
+    Engine& engine_;
+    ContactPairs<Traits> pairs_;
 };
 
 }  // namespace engine

@@ -46,7 +46,9 @@ void BundleClipLoader::Load(const std::string& abName, const std::string& asName
             *kind->cls, abName, {asName},
             [answer](const ResourceManager::AssetList& result) {
                 auto clip = result.empty() ? nullptr : result.front();
-                (*answer)(clip ? ClipAnswer::Loaded : ClipAnswer::Missing, std::move(clip));
+                // Decided before the clip is moved into the call: the order of arguments is unspecified.
+                const auto what = clip ? ClipAnswer::Loaded : ClipAnswer::Missing;
+                (*answer)(what, std::move(clip));
             },
             {}, false);
     } catch (const std::invalid_argument&) {  // a bundle name that does not resolve

@@ -1,5 +1,8 @@
 #include "host/sound/engine_sound_backend.h"
 
+#include <stdexcept>
+
+#include "engine/assets/app_assets.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 
@@ -40,6 +43,9 @@ class EngineSource final : public SoundSource {
     void Stop() override {
         if (auto* s = source_.Get()) s->Stop();
     }
+    void PlayOneShot(const std::shared_ptr<engine::Object>& clip) override {
+        if (auto* s = source_.Get()) s->PlayOneShot(std::dynamic_pointer_cast<engine::AudioClip>(clip), 1);
+    }
 
   private:
     engine::Ref<engine::AudioSource> source_;
@@ -55,6 +61,16 @@ std::unique_ptr<SoundSource> EngineSoundBackend::AddSource(engine::SceneObject& 
 std::unique_ptr<SoundSource> EngineSoundBackend::SourceOn(engine::SceneObject& obj) {
     auto* s = obj.GetComponent<engine::AudioSource>();
     return s ? std::make_unique<EngineSource>(s) : nullptr;
+}
+
+bool EngineSoundBackend::HasSource(const engine::SceneObject& obj) const {
+    return obj.GetComponent<engine::AudioSource>() != nullptr;
+}
+
+std::shared_ptr<engine::Object> EngineSoundBackend::FileClip(const std::string& path) {
+    auto* e = engine::Engine::Current();
+    if (!e) throw std::runtime_error(path + ": no engine runs to load it");
+    return e->Get<engine::AppAssets>().Load(path, engine::AudioClip::StaticClass());
 }
 
 std::string EngineSoundBackend::ClipName(const engine::Object& clip) const {

@@ -8,6 +8,8 @@ class EngineSoundBackend : public SoundBackend {
   public:
     std::unique_ptr<SoundSource> AddSource(engine::SceneObject& obj) override;
     std::unique_ptr<SoundSource> SourceOn(engine::SceneObject& obj) override;
+    bool HasSource(const engine::SceneObject& obj) const override;
+    std::shared_ptr<engine::Object> FileClip(const std::string& path) override;
     std::string ClipName(const engine::Object& clip) const override;
 };
 

@@ -191,6 +191,32 @@ void SoundManager::StopAllEffect() {
     for (auto& src : effectAudioSourceList_) src->Stop();
 }
 
+// ---- one-shots of scene components ----
+
+bool SoundManager::HasAudioSource(const engine::SceneObject& on) const {
+    return backend_ && backend_->HasSource(on);
+}
+
+void SoundManager::PlayOneShot(engine::SceneObject& on, const std::string& clip) {
+    auto source = backend_ ? backend_->SourceOn(on) : nullptr;
+    if (!source) return;
+    if (auto c = EventClip(clip)) source->PlayOneShot(c);
+}
+
+SoundManager::Clip SoundManager::EventClip(const std::string& name) {
+    if (auto c = Get(name)) return c;
+    if (name.empty() || missingFiles_.count(name)) return nullptr;
+    try {
+        auto c = backend_->FileClip(name);
+        Add(name, c);
+        return c;
+    } catch (const std::exception& e) {
+        engine::LogError("SoundManager: {}", e.what());
+        missingFiles_.insert(name);
+        return nullptr;
+    }
+}
+
 // ---- queue ----
 
 void SoundManager::PlaySoundQue(const std::string& abName, const std::string& asName, float volume, bool isLoop) {

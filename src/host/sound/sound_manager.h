@@ -2,18 +2,21 @@
 // Background music and sound effects for the scripts, registered as "SoundManager". Clips come from asset
 // bundles and are cached by asset name, so each loads once; a name may hold several numbered variants
 // (name_1, name_2, ...), one of which plays at random. One looping source plays the background; effect sources
-// are cloned from a template source on demand and reused for their own clip name.
+// are cloned from a template source on demand and reused for their own clip name. Scene components play one-shots
+// through it (IEffectSoundPlayer), such as the sound events of skeleton animations.
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "common/base.h"
 #include "host/sound/clip_loader.h"
 #include "host/sound/sound_source.h"
+#include "world/components/armature_event_handler.h"
 
 namespace vantor {
 
@@ -25,7 +28,7 @@ struct WaitPlayData {
     bool isLoop = false;
 };
 
-class SoundManager : public Manager {
+class SoundManager : public Manager, public IEffectSoundPlayer {
     VANTOR_CLASS(SoundManager, Manager, "SoundManager")
 
   public:
@@ -57,12 +60,18 @@ class SoundManager : public Manager {
     void SetBackgroundEnable(bool on);
     float BackgroundVolume() const { return backgroundSoundVal_; }
     void SetBackgroundVolume(float v);
-    bool EffectSoundEnable() const { return effectSoundEnable_; }
+    bool EffectSoundEnable() const override { return effectSoundEnable_; }
     /// Takes effect for new effects; those playing go on.
     void SetEffectSoundEnable(bool on) { effectSoundEnable_ = on; }
     float EffectSoundVal() const { return effectSoundVal_; }
     /// Clamped to 0..1 and applied to every effect source at once.
     void SetEffectSoundVal(float v);
+
+    bool HasAudioSource(const engine::SceneObject& on) const override;
+    /// Plays `clip` once on the object's own audio source. The clip is one the manager has cached under that name,
+    /// else the sound file of the application folder at that path (loaded once; a missing or broken file is one
+    /// error and then silence).
+    void PlayOneShot(engine::SceneObject& on, const std::string& clip) override;
 
     /// Adds a clip to the cache list of key (once).
     void Add(const std::string& key, const Clip& clip);
@@ -90,6 +99,7 @@ class SoundManager : public Manager {
                  const std::function<void()>& silent = {});
     std::unique_ptr<SoundSource> CloneTemplate(const std::string& name);
     std::string NameOf(const Clip& clip) const;
+    Clip EventClip(const std::string& name);
     engine::Routine RunQueue();
     engine::Routine DelayAudioSourceEnableFalse(SoundSource* waitEnableAs, bool isQueue, bool isLoop);
 
@@ -107,6 +117,7 @@ class SoundManager : public Manager {
     std::deque<WaitPlayData> waitingPlayQue_;
     bool isQueuePlaying_ = false;
     bool warnedSilent_ = false;
+    std::set<std::string> missingFiles_;  // event clips whose file failed, told once
 };
 
 template <class C>

@@ -45,6 +45,8 @@ class SoundSource {
     /// Plays the clip from its start.
     virtual void Play() = 0;
     virtual void Stop() = 0;
+    /// Plays another clip once over whatever the source plays, at its volume; plays may overlap.
+    virtual void PlayOneShot(const std::shared_ptr<engine::Object>& clip) = 0;
 
   private:
     engine::Ref<engine::Component> component_;
@@ -57,6 +59,9 @@ class SoundBackend {
     virtual std::unique_ptr<SoundSource> AddSource(engine::SceneObject& obj) = 0;
     /// The audio source already on `obj` (a clone of an object that has one), or null.
     virtual std::unique_ptr<SoundSource> SourceOn(engine::SceneObject& obj) = 0;
+    virtual bool HasSource(const engine::SceneObject& obj) const = 0;
+    /// A sound file of the application folder as a clip; throws with a message that names the file.
+    virtual std::shared_ptr<engine::Object> FileClip(const std::string& path) = 0;
     /// The clip's own name; sources are matched by it.
     virtual std::string ClipName(const engine::Object& clip) const = 0;
 };

@@ -3,19 +3,27 @@
 #include <functional>
 #include <memory>
 
+#include "engine/physics/contacts.h"
 #include "engine/physics2d/contacts_2d.h"
 #include "engine/scene/component.h"
 
 namespace vantor {
 
-class CollisionEventHandler : public engine::Component, public engine::IContacts2D {
+class CollisionEventHandler : public engine::Component, public engine::IContacts, public engine::IContacts2D {
     VANTOR_CLASS(CollisionEventHandler, engine::Component, "CollisionEventHandler")
 
   public:
     using Collision2DHandler = std::function<void(std::shared_ptr<engine::Collision2D>)>;
     using Collider2DHandler = std::function<void(engine::Collider2D*)>;
-    /// The 3D notifications carry the engine's 3D record.
-    using Handler3D = std::function<void(engine::Object*)>;
+    using CollisionHandler = std::function<void(std::shared_ptr<engine::Collision>)>;
+    using ColliderHandler = std::function<void(engine::Collider*)>;
+
+    void OnCollisionEnter(const std::shared_ptr<engine::Collision>& c) override { Call(onCollisionEnter, c); }
+    void OnCollisionStay(const std::shared_ptr<engine::Collision>& c) override { Call(onCollisionStay, c); }
+    void OnCollisionExit(const std::shared_ptr<engine::Collision>& c) override { Call(onCollisionExit, c); }
+    void OnTriggerEnter(engine::Collider* c) override { Call(onTriggerEnter, c); }
+    void OnTriggerStay(engine::Collider* c) override { Call(onTriggerStay, c); }
+    void OnTriggerExit(engine::Collider* c) override { Call(onTriggerExit, c); }
 
     void OnCollisionEnter2D(const std::shared_ptr<engine::Collision2D>& c) override { Call(onCollisionEnter2D, c); }
     void OnCollisionStay2D(const std::shared_ptr<engine::Collision2D>& c) override { Call(onCollisionStay2D, c); }
@@ -26,7 +34,8 @@ class CollisionEventHandler : public engine::Component, public engine::IContacts
 
     Collision2DHandler onCollisionEnter2D, onCollisionStay2D, onCollisionExit2D;
     Collider2DHandler onTriggerEnter2D, onTriggerStay2D, onTriggerExit2D;
-    Handler3D onCollisionEnter, onCollisionStay, onCollisionExit, onTriggerEnter, onTriggerStay, onTriggerExit;
+    CollisionHandler onCollisionEnter, onCollisionStay, onCollisionExit;
+    ColliderHandler onTriggerEnter, onTriggerStay, onTriggerExit;
 
   private:
     template <class F, class A>
@@ -41,12 +50,12 @@ void CollisionEventHandler::Describe(C& c) {
 #define VANTOR_DELEGATE(NAME, TYPE) \
     c.Property(                     \
         #NAME, [](H&) { return false; }, [](H& h, TYPE f) { h.NAME = std::move(f); })
-    VANTOR_DELEGATE(onCollisionEnter, Handler3D);
-    VANTOR_DELEGATE(onCollisionStay, Handler3D);
-    VANTOR_DELEGATE(onCollisionExit, Handler3D);
-    VANTOR_DELEGATE(onTriggerEnter, Handler3D);
-    VANTOR_DELEGATE(onTriggerStay, Handler3D);
-    VANTOR_DELEGATE(onTriggerExit, Handler3D);
+    VANTOR_DELEGATE(onCollisionEnter, CollisionHandler);
+    VANTOR_DELEGATE(onCollisionStay, CollisionHandler);
+    VANTOR_DELEGATE(onCollisionExit, CollisionHandler);
+    VANTOR_DELEGATE(onTriggerEnter, ColliderHandler);
+    VANTOR_DELEGATE(onTriggerStay, ColliderHandler);
+    VANTOR_DELEGATE(onTriggerExit, ColliderHandler);
     VANTOR_DELEGATE(onCollisionEnter2D, Collision2DHandler);
     VANTOR_DELEGATE(onCollisionStay2D, Collision2DHandler);
     VANTOR_DELEGATE(onCollisionExit2D, Collision2DHandler);

@@ -77,6 +77,46 @@ local function ShowMain()
     UIManager.Open("Toast", "Normal")
 end
 
+-- Sounds are clips of the "sounds" bundle (Assets/Sounds, packed by the release tool), played by the sound manager.
+-- A scene in editor mode opens no bundles, and there they are silent.
+local function PlayClick()
+    LuaHelper.GetSoundManager():PlaySound("sounds", "click")
+end
+
+-- A mark flashes on a pressed button: taken from a pool, and given back half a second later, when `after` runs.
+local flashes = {}  -- { mark, frame to give it back, after }
+local function Flash(button, after)
+    local pools = LuaHelper.GetPoolManager()
+    if not pools:GetPool("ClickMark") then
+        local template = Engine.SceneObject.Find("Hud/Badge")
+        if not template then
+            if after then after() end
+            return
+        end
+        pools:CreatePool("ClickMark", 2, 4, template)
+    end
+    local mark = pools:Get("ClickMark")
+    mark.transform:SetParent(button.transform, false)
+    local rect = mark:GetComponent(Engine.RectTransform)
+    rect.anchorMin = { x = 1, y = 1 }
+    rect.anchorMax = { x = 1, y = 1 }
+    rect.pivot = { x = 0.5, y = 0.5 }
+    rect.anchoredPosition = { x = 0, y = 0 }
+    rect.sizeDelta = { x = 28, y = 28 }
+    flashes[#flashes + 1] = { mark, frames + 15, after }
+end
+
+local function GiveBackFlashes()
+    for i = #flashes, 1, -1 do
+        local f = flashes[i]
+        if frames >= f[2] then
+            LuaHelper.GetPoolManager():Release("ClickMark", f[1])
+            table.remove(flashes, i)
+            if f[3] then f[3]() end
+        end
+    end
+end
+
 local blurred = nil
 local started = nil  -- the frame the interface demonstration began
 
@@ -97,13 +137,18 @@ local function DemoStep(step)
         blurred = UIFormManager.Instance:CreateBlurredCurrentUITexture()
         UIManager.Close("Toast")
     elseif step == 7 then
+        PlayClick()
         local dialog = UIManager.Open("Dialog", "Top")
         Find(dialog, "Backdrop"):GetComponent(Engine.RawImage).texture = blurred
         Style(dialog, "Panel/Title/Caption", 40)
         Style(dialog, "Panel/Body", 30)
         Style(dialog, "Panel/Close/Label", 34)
         Lang.instance():Reload()
-        Find(dialog, "Panel/Close"):GetComponent(ButtonEx).onClick:Add(function() UIManager.Close("Dialog") end)
+        local close = Find(dialog, "Panel/Close")
+        close:GetComponent(ButtonEx).onClick:Add(function()
+            PlayClick()
+            UIManager.Close("Dialog")
+        end)
     elseif step == 16 then
         language.value = 1  -- as a player choosing from the drop-down
     elseif step == 22 then
@@ -121,15 +166,18 @@ function Game.OnInitOK()
         return
     end
     Lang.instance()
+    LuaHelper.GetSoundManager():PlayBackgroundSound("sounds", "theme")
     local play = Engine.SceneObject.Find("Hud/Play")
     if play then
         play:GetComponent(Engine.Button).onClick:Add(function()
             print("Play pressed")
-            StartDemo()
+            PlayClick()
+            Flash(play, StartDemo)
         end)
     end
     Engine.Update:Add(function(dt, unscaledDt)
         frames = frames + 1
+        GiveBackFlashes()
         if frames == 3 then
             print("three frames, dt " .. string.format("%.4f", dt))
         end
