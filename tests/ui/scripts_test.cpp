@@ -166,6 +166,7 @@ TEST_F(ScriptTest, RichTextAndItsStylesFromLua) {
     EXPECT_EQ(chat->lines()[0].links[0].arg, "shop");
     // No event data: nothing happens, and no error.
     EXPECT_TRUE(m->DoString("Engine.SceneObject.Find('Canvas/Chat'):GetComponent(RichText):OnPointerClick(nil)"));
+}
 
 // The 3D notifications reach the scripts through the handler's delegates, with the engine's records.
 TEST_F(ScriptTest, ContactDelegatesOf3DCollidersCallLua) {
