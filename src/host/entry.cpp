@@ -1,5 +1,6 @@
 #include "host/entry.h"
 
+#include "common/app_const.h"
 #include "common/data_encrypt_decrypt.h"
 #include "common/util.h"
 #include "engine/input/input.h"
@@ -10,6 +11,9 @@
 namespace vantor {
 
 void Main::Start() {
+    // A scene loaded later may carry its own entry (the map scene can also be played on its own): the game has
+    // started already, and keeps the settings it started with.
+    if (!AppFacade::Instance().HasCommand(NotiConst::START_UP)) return;
     AppConst::EditorMode = m_bEditorMode;
     AppConst::DebugMode = m_bDebugMode;
     AppConst::UpdateMode = m_bUpdateMode;

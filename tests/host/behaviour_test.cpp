@@ -82,6 +82,17 @@ function Game.OnBackPressed() note("back") end
 
 }  // namespace
 
+TEST_F(Started, ALaterScenesEntryKeepsTheSettingsTheGameStartedWith) {
+    ASSERT_TRUE(AppConst::DebugMode && AppConst::EditorMode);
+    auto* later = e->scene().Create("GameManager")->AddComponent<Main>();
+    later->m_bDebugMode = false;
+    later->m_bEditorMode = false;
+    e->Frame(1.0 / 30);
+    EXPECT_TRUE(AppConst::DebugMode);
+    EXPECT_TRUE(AppConst::EditorMode);
+    EXPECT_NE(lua(), nullptr);
+}
+
 TEST_F(Started, BehaviourForwardsAwakeStartAndClicksUntilRemoved) {
     auto* canvas = e->scene().Create("Canvas");
     canvas->AddComponent<engine::Canvas>();

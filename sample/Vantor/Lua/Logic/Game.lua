@@ -7,6 +7,7 @@ Game = {}
 
 local frames = 0
 local mapRequested = false
+local mapLoading = false
 
 function Game.SetGameVersion(app, res) print("Game.SetGameVersion", app, res) end
 function Game.SetVerify(flag) print("Game.SetVerify", flag) end
@@ -186,6 +187,12 @@ function Game.OnInitOK()
             started = nil
             Game.OpenMap()
         end
+        -- The map's objects start in the frame after their scene loads.
+        if mapLoading and TilemapConfig.Instance() then
+            mapLoading = false
+            Map.Build()
+            print("Game: the world map is open")
+        end
         if started and frames > started then DemoStep(frames - started) end
     end)
 end
@@ -193,8 +200,7 @@ end
 -- The world map: its scene in place of the interface's, then its tiles and input.
 function Game.OpenMap()
     Engine.LoadScene("Scenes/Map.json")
-    Map.Build()
-    print("Game: the world map is open")
+    mapLoading = true
 end
 
 -- The back key leaves the game.
