@@ -173,6 +173,11 @@ std::vector<Bundle> AssetBundlesOf(const fs::path& root, const engine::AssetType
             if (!seen.emplace(name, kindName).second)
                 throw Fault(file, "a second " + kindName + " named " + name + " in one bundle");
             b.assets.push_back({name, kindName, ReadBytes(file), engine::BundleEntry::kNoParent});
+            if (kindName == "Texture") {
+                // An image is also a sprite of the whole image, its sub-asset, read from the same bytes.
+                auto image = static_cast<std::uint32_t>(b.assets.size() - 1);
+                b.assets.push_back({name, "Sprite", {}, image, image});
+            }
         }
         if (!b.assets.empty()) bundles.push_back(std::move(b));
     }

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "engine/animation/animator.h"
+#include "engine/assets/asset_bundle_format.h"
 #include "engine/render/sprite_atlas.h"
 #include "engine/scene/scene.h"
 #include "engine/tilemap/tile.h"
@@ -190,4 +191,37 @@ TEST_F(Authored, LuaLoadsOfTilesClipsAndAtlases) {
         assert(got.none == nil, "a bundle without atlases calls nothing"))"))
         << Errors();
     EXPECT_NE(Errors().find("asset \"bad\" of bundle \"map/tiles\""), std::string::npos) << Errors();
+}
+
+// An image travels once and answers both as a texture and as a sprite of the whole image.
+TEST_F(Authored, AnImageIsAlsoASpriteOfItsWholeTexture) {
+    std::shared_ptr<engine::Object> one;
+    std::optional<ResourceManager::AssetList> all;
+    bool got = false;
+    rm->LoadSprite("Map/Tiles", "terrain", [&](auto& s) { one = s, got = true; });
+    rm->LoadAllSprite(
+        "Map/Tiles", [&](auto& r) { all = r; }, false);
+    ASSERT_TRUE(RunUntil([&] { return got && all; }));
+    auto sprite = std::dynamic_pointer_cast<engine::Sprite>(one);
+    ASSERT_TRUE(sprite && sprite->texture());
+    EXPECT_EQ(sprite->name(), "terrain");
+    EXPECT_EQ(sprite->rect(), (engine::Rect{0, 0, 8, 4}));
+    EXPECT_EQ(sprite->texture()->width(), 8);
+    ASSERT_EQ(all->size(), 1u);  // the atlas's sprites are its own, not the bundle's
+    EXPECT_EQ(Errors(), "");
+
+    // The bundle holds the image's bytes once: the sprite's record points at the texture's.
+    auto file = Read(app / "StreamingAssets/map/tiles");
+    std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
+    bytes = bytes.subspan(10);  // the loose file's leading zeros
+    auto header = engine::ParseBundleHeader(bytes.first(engine::kBundleHeaderSize), bytes.size());
+    auto index = engine::ParseBundleIndex(header, bytes.subspan(engine::kBundleHeaderSize, header.indexSize));
+    std::vector<engine::BundleEntry> terrain;
+    for (auto& e : index.entries)
+        if (e.name == "terrain" && e.kind != "SpriteAtlas") terrain.push_back(e);
+    ASSERT_EQ(terrain.size(), 2u);
+    EXPECT_EQ(terrain[1].kind, "Sprite");
+    EXPECT_EQ(terrain[1].offset, terrain[0].offset);
+    EXPECT_EQ(terrain[1].length, terrain[0].length);
+    EXPECT_NE(terrain[1].parent, engine::BundleEntry::kNoParent);
 }

@@ -114,13 +114,20 @@ std::vector<std::uint8_t> WriteBundle(const std::string& name, const std::vector
     PutUint(index, dependencies.size(), 2);
     for (auto& d : dependencies) PutStr(index, d);
     std::uint64_t offset = 0;
-    for (auto& a : assets) {
+    std::vector<std::uint64_t> offsets;
+    for (std::size_t i = 0; i < assets.size(); ++i) {
+        auto& a = assets[i];
+        const bool shares = a.sharesBytesOf < i;
+        if (a.sharesBytesOf != BundleEntry::kNoParent && !shares)
+            throw BundleFormatError("an asset can share the bytes of an earlier asset only");
+        const auto& bytes = shares ? assets[a.sharesBytesOf].bytes : a.bytes;
+        offsets.push_back(shares ? offsets[a.sharesBytesOf] : offset);
         PutStr(index, a.name);
         PutStr(index, a.kind);
         PutUint(index, a.parent, 4);
-        PutUint(index, offset, 8);
-        PutUint(index, a.bytes.size(), 8);
-        offset += a.bytes.size();
+        PutUint(index, offsets.back(), 8);
+        PutUint(index, bytes.size(), 8);
+        if (!shares) offset += a.bytes.size();
     }
     if (index.size() > kBundleMaxIndexSize) throw BundleFormatError("asset bundle index too large");
     std::vector<std::uint8_t> out(kMagic, kMagic + 4);
@@ -130,7 +137,8 @@ std::vector<std::uint8_t> WriteBundle(const std::string& name, const std::vector
     PutUint(out, assets.size(), 4);
     PutUint(out, offset, 8);
     out.insert(out.end(), index.begin(), index.end());
-    for (auto& a : assets) out.insert(out.end(), a.bytes.begin(), a.bytes.end());
+    for (auto& a : assets)
+        if (a.sharesBytesOf == BundleEntry::kNoParent) out.insert(out.end(), a.bytes.begin(), a.bytes.end());
     return out;
 }
 

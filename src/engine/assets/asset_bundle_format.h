@@ -66,6 +66,8 @@ struct BundleSource {
     std::string kind;
     std::vector<std::uint8_t> bytes;
     std::uint32_t parent = BundleEntry::kNoParent;
+    /// An earlier asset whose bytes this one reads too (a sprite over its texture's image), in place of `bytes`.
+    std::uint32_t sharesBytesOf = BundleEntry::kNoParent;
 };
 /// The bytes of a whole bundle. Throws BundleFormatError on a name over 65535 bytes or too many records.
 std::vector<std::uint8_t> WriteBundle(const std::string& name, const std::vector<std::string>& dependencies,
