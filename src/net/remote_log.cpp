@@ -66,9 +66,17 @@ struct LogTap : engine::Service {
 RemoteLog::RemoteLog() = default;
 
 RemoteLog::~RemoteLog() {
-    auto& l = Listeners::Get();
-    std::lock_guard lock(l.lock);
-    std::erase(l.all, this);
+    {
+        auto& l = Listeners::Get();
+        std::lock_guard lock(l.lock);
+        std::erase(l.all, this);
+    }
+    // A script's own instance may go while connected: its socket closes, and its completions find it gone.
+    if (link_) link_->CloseLater();
+}
+
+std::shared_ptr<RemoteLog> RemoteLog::Alive(const std::weak_ptr<engine::Object>& self) {
+    return std::static_pointer_cast<RemoteLog>(self.lock());
 }
 
 const std::shared_ptr<RemoteLog>& RemoteLog::Instance() {
@@ -87,7 +95,11 @@ std::shared_ptr<RemoteLog::Link> RemoteLog::CurrentLink() const {
 }
 
 void RemoteLog::ToMain(std::function<void()> fn) {
-    if (auto* e = engine::Engine::Current()) e->Post(std::move(fn));
+    // The instance may be gone by the next frame.
+    if (auto* e = engine::Engine::Current())
+        e->Post([self = weak_from_this(), fn = std::move(fn)] {
+            if (auto alive = self.lock()) fn();
+        });
 }
 
 void RemoteLog::Start(const std::string& host, int port) {
@@ -148,9 +160,10 @@ void RemoteLog::ConnectHost() {
         link_ = link;
     }
     const asio::ip::tcp::endpoint endpoint(address, static_cast<std::uint16_t>(m_port));
-    link->socket.async_connect(endpoint, asio::bind_executor(link->strand, [this, link](const asio::error_code& e) {
-                                   OnConnected(link, !e, e ? e.message() : std::string());
-                               }));
+    link->socket.async_connect(
+        endpoint, asio::bind_executor(link->strand, [self = weak_from_this(), link](const asio::error_code& e) {
+            if (auto alive = Alive(self)) alive->OnConnected(link, !e, e ? e.message() : "");
+        }));
 }
 
 void RemoteLog::OnConnected(const std::shared_ptr<Link>& link, bool ok, const std::string& error) {
@@ -171,10 +184,11 @@ void RemoteLog::OnConnected(const std::shared_ptr<Link>& link, bool ok, const st
     });
     // Receive commands, and let the backlog start to leave.
     struct Reader {
-        RemoteLog* self;
+        std::weak_ptr<engine::Object> owner;
         std::shared_ptr<Link> link;
         void operator()(const asio::error_code& e, std::size_t n) const {
-            if (link->closed) return;
+            auto self = Alive(owner);
+            if (!self || link->closed) return;
             if (e || n == 0) return self->OnLost(link, "");
             link->cutter.Feed(std::span(link->buffer.data(), n));
             while (auto command = link->cutter.Next()) {
@@ -192,7 +206,7 @@ void RemoteLog::OnConnected(const std::shared_ptr<Link>& link, bool ok, const st
             link->socket.async_read_some(asio::buffer(link->buffer), asio::bind_executor(link->strand, *this));
         }
     };
-    Reader{this, link}();
+    Reader{weak_from_this(), link}();
     Pump(link);
 }
 
@@ -243,7 +257,10 @@ void RemoteLog::OnLog(const std::string& text, const std::string& stack, engine:
 void RemoteLog::Kick() {
     if (m_connect.load() != 1) return;
     auto link = CurrentLink();
-    if (link) asio::post(link->strand, [this, link] { Pump(link); });
+    if (link)
+        asio::post(link->strand, [self = weak_from_this(), link] {
+            if (auto alive = Alive(self)) alive->Pump(link);
+        });
 }
 
 void RemoteLog::Pump(const std::shared_ptr<Link>& link) {
@@ -257,19 +274,23 @@ void RemoteLog::Pump(const std::shared_ptr<Link>& link) {
         link->frame = BuildRemoteLogFrame(item.ToJsonString() + "\r\n");
     }
     m_sending = 1;
-    asio::async_write(link->socket, asio::buffer(link->frame),
-                      asio::bind_executor(link->strand, [this, link](const asio::error_code& e, std::size_t n) {
-                          m_sending = 0;
-                          if (link->closed) return;
-                          if (e) return OnLost(link, "RemoteLog网络错误：" + e.message());
-                          if (n < 1) return OnLost(link, "RemoteLog网络连接已经断开。");
-                          {
-                              std::lock_guard lock(m_logList);
-                              // Unless the bound pushed it out meanwhile.
-                              if (!pending_.empty() && pending_.front().first == link->sendingSeq) pending_.pop_front();
-                          }
-                          Pump(link);
-                      }));
+    asio::async_write(
+        link->socket, asio::buffer(link->frame),
+        asio::bind_executor(link->strand, [owner = weak_from_this(), link](const asio::error_code& e, std::size_t n) {
+            auto self = Alive(owner);
+            if (!self) return;
+            self->m_sending = 0;
+            if (link->closed) return;
+            if (e) return self->OnLost(link, "RemoteLog网络错误：" + e.message());
+            if (n < 1) return self->OnLost(link, "RemoteLog网络连接已经断开。");
+            {
+                std::lock_guard lock(self->m_logList);
+                // Unless the bound pushed it out meanwhile.
+                auto& pending = self->pending_;
+                if (!pending.empty() && pending.front().first == link->sendingSeq) pending.pop_front();
+            }
+            self->Pump(link);
+        }));
 }
 
 }  // namespace vantor

@@ -63,8 +63,11 @@ class RemoteLog : public engine::Object {
     void Kick();
     void Pump(const std::shared_ptr<Link>& link);
     void Listen();
+    /// Runs `fn` at the next frame, if this instance still lives then.
     void ToMain(std::function<void()> fn);
     std::shared_ptr<Link> CurrentLink() const;
+    /// The instance behind a completion, or null once it is gone.
+    static std::shared_ptr<RemoteLog> Alive(const std::weak_ptr<engine::Object>& self);
 
     mutable std::mutex m_logList;  // guards the pending list and the current link
     std::deque<std::pair<std::uint64_t, LogItem>> pending_;
