@@ -72,7 +72,7 @@ RemoteLog::~RemoteLog() {
         std::erase(l.all, this);
     }
     // A script's own instance may go while connected: its socket closes, and its completions find it gone.
-    if (link_) link_->CloseLater();
+    if (link_ && m_connect.load() != 0) link_->CloseLater();
 }
 
 std::shared_ptr<RemoteLog> RemoteLog::Alive(const std::weak_ptr<engine::Object>& self) {
@@ -188,7 +188,8 @@ void RemoteLog::OnConnected(const std::shared_ptr<Link>& link, bool ok, const st
         std::shared_ptr<Link> link;
         void operator()(const asio::error_code& e, std::size_t n) const {
             auto self = Alive(owner);
-            if (!self || link->closed) return;
+            if (!self) return link->Close();
+            if (link->closed) return;
             if (e || n == 0) return self->OnLost(link, "");
             link->cutter.Feed(std::span(link->buffer.data(), n));
             while (auto command = link->cutter.Next()) {
