@@ -7,10 +7,18 @@ if(VANTOR_WERROR)
 endif()
 
 if(VANTOR_SANITIZE)
-  # Sanitizer instrumentation makes GCC's flow analysis see uninitialised reads that are not there.
-  list(APPEND VANTOR_WARNINGS -Wno-maybe-uninitialized)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # Sanitizer instrumentation makes GCC's flow analysis see uninitialised reads that are not there.
+    list(APPEND VANTOR_WARNINGS -Wno-maybe-uninitialized)
+  endif()
   add_compile_options(-fsanitize=${VANTOR_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${VANTOR_SANITIZE})
+endif()
+
+if(VANTOR_FUZZ)
+  # Every floor carries the coverage counters that guide the fuzzer; only the targets link its driver. Clang 14
+  # cannot emit the function-type check beside those counters in some coroutine frames, so that one check is off.
+  add_compile_options(-fsanitize=fuzzer-no-link -fno-sanitize=function)
 endif()
 
 function(vantor_warnings target)

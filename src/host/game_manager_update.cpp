@@ -1,9 +1,9 @@
 // The version check and resource update.
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include "common/app_const.h"
 #include "common/atomic_file.h"
@@ -17,53 +17,13 @@
 #include "host/thread_manager.h"
 #include "host/ui_extract_bundle_res.h"
 #include "resources/download_check.h"
+#include "resources/version_reply.h"
 
 namespace vantor {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-/// What the version server answered.
-struct VersionReply {
-    std::string CurrentVersion, LastForceVersion, UpdateUrl, DownloadUrl, DownloadTip;
-    bool Verify = false;
-};
-
-int Parts(const std::string& v) {
-    int n = 1;
-    for (char c : v) n += c == '.';
-    return n;
-}
-
-/// Nothing for a reply that is not an object with these members and types (a login page of a hotel's network,
-/// say), or whose versions are not numbers.
-std::optional<VersionReply> ParseReply(const std::string& text) {
-    auto j = nlohmann::json::parse(text, nullptr, false);
-    if (!j.is_object()) return std::nullopt;
-    VersionReply r;
-    auto str = [&](const char* key, std::string& out) {
-        auto it = j.find(key);
-        if (it == j.end() || !it->is_string()) return false;
-        out = it->get<std::string>();
-        return true;
-    };
-    if (!str("CurrentVersion", r.CurrentVersion) || !str("LastForceVersion", r.LastForceVersion) ||
-        !str("UpdateUrl", r.UpdateUrl) || !str("DownloadUrl", r.DownloadUrl) || !str("DownloadTip", r.DownloadTip))
-        return std::nullopt;
-    auto v = j.find("Verify");
-    if (v == j.end() || !v->is_boolean()) return std::nullopt;
-    r.Verify = v->get<bool>();
-    try {
-        // "0.0.0" is a version (no forced update); only a text that is not three numbers is refused.
-        if (Parts(r.CurrentVersion) != 3 || Parts(r.LastForceVersion) != 3) return std::nullopt;
-        GameManager::ParseVersion(r.CurrentVersion);
-        GameManager::ParseVersion(r.LastForceVersion);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-    return r;
-}
 
 /// Runs `fn` on the engine's pool; the result arrives on the main thread.
 template <class T, class F>
@@ -98,18 +58,7 @@ void WriteWhole(const fs::path& path, const std::string& text) {
 }  // namespace
 
 std::int64_t GameManager::ParseVersion(const std::string& version) {
-    if (Parts(version) != 3) return 0;
-    std::int64_t parts[3] = {};
-    std::size_t at = 0;
-    for (int i = 0; i < 3; ++i) {
-        auto end = version.find('.', at);
-        auto piece = version.substr(at, end - at);
-        if (piece.empty() || piece.find_first_not_of("0123456789") != std::string::npos || piece.size() > 9)
-            throw std::invalid_argument("not a version number: " + version);
-        parts[i] = std::stoll(piece);
-        at = end + 1;
-    }
-    return parts[0] * 1000000 + parts[1] * 1000 + parts[2];
+    return ParseVersionNumber(version);
 }
 
 std::string GameManager::GetLocalVersion() {
@@ -205,7 +154,7 @@ engine::Routine GameManager::OnUpdateResource() {
     auto& loader = engine().Get<engine::WebLoader>();
     std::string local = GetLocalVersion();
     std::string app = engine().device().appVersion;
-    if (Parts(app) != 3) {
+    if (VersionPartCount(app) != 3) {
         Fail("the application's version \"" + app + "\" is not three numbers");
         co_return;
     }
@@ -247,7 +196,7 @@ engine::Routine GameManager::OnUpdateResource() {
     localtime_r(&now, &t);
     auto asking = loader.Load(VersionQuery(versionUrl, local, t));
     auto reply = co_await asking;
-    auto parsed = reply.ok ? ParseReply(reply.text) : std::nullopt;
+    auto parsed = reply.ok ? ParseVersionReply(reply.text) : std::nullopt;
     if (!parsed) {
         engine::LogWarning("the version query failed: {}", reply.ok ? "the reply is not a version reply" : reply.error);
         Panel([](UIExtractBundleRes& p) { p.UpdateProgressTip("Version update detection failed, re detecting"); });

@@ -74,6 +74,14 @@ void LuaManager::LuaGC() {
 void LuaManager::Close() {
     if (auto* l = loop_.Get()) engine().scene().DestroyImmediate(l);
     loop_.Reset();
+    if (lua_ && lua_->running()) {
+        // A script is still running on the machine (it destroyed the game manager, say): the machine closes once
+        // Lua has returned, as Close called from a script does.
+        std::shared_ptr<script::Machine> machine(std::move(lua_));
+        std::shared_ptr<LuaLoader> loader(std::move(loader_));
+        engine().Post([machine, loader] { machine->Close(); });
+        return;
+    }
     if (lua_) lua_->Close();
     lua_.reset();
     loader_.reset();

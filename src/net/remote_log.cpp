@@ -112,7 +112,11 @@ std::shared_ptr<RemoteLog::Link> RemoteLog::CurrentLink() const {
 }
 
 void RemoteLog::ToMain(std::function<void()> fn) {
-    if (auto* e = engine::Engine::Current()) e->Post(std::move(fn));
+    // The instance may be gone by the next frame.
+    if (auto* e = engine::Engine::Current())
+        e->Post([self = weak_from_this(), fn = std::move(fn)] {
+            if (auto alive = self.lock()) fn();
+        });
 }
 
 void RemoteLog::Start(const std::string& host, int port) {

@@ -71,6 +71,7 @@ class RemoteLog : public engine::Object {
     /// The send of the oldest message completed; `error` is empty when it went.
     void OnSent(const std::shared_ptr<Link>& link, const std::string& error, std::size_t n);
     void Listen();
+    /// Runs `fn` at the next frame, if this instance still lives then.
     void ToMain(std::function<void()> fn);
     std::shared_ptr<Link> CurrentLink() const;
 

@@ -52,12 +52,17 @@ bool LuaFunction::ProtectedCall(lua_State* L, int nargs, int nresults) {
     lua_pushlightuserdata(L, const_cast<char*>(&keys::kTraceback));
     lua_rawget(L, LUA_REGISTRYINDEX);
     lua_insert(L, fnIdx);
-    int status = lua_pcall(L, nargs, nresults, fnIdx);
+    auto* m = Machine::From(L);
+    int status = 0;
+    {
+        Machine::CallScope call(m);
+        status = lua_pcall(L, nargs, nresults, fnIdx);
+    }
     lua_remove(L, fnIdx);
     if (status == 0) return true;
     std::string err = lua_tostring(L, -1) ? lua_tostring(L, -1) : "error object is not a string";
     lua_pop(L, 1);
-    if (auto* m = Machine::From(L)) {
+    if (m) {
         m->engine().ReportUncaught("Lua", err);
     } else {
         engine::GetLogger().Write(engine::LogType::Error, err);

@@ -403,7 +403,11 @@ engine::Routine Machine::RunLuaRoutine(LuaRef thread, int id, int nargs) {
         thread.Push(L);
         lua_State* co = lua_tothread(L, -1);
         lua_pop(L, 1);
-        int status = lua_resume(co, nargs);
+        int status = 0;
+        {
+            CallScope call(this);
+            status = lua_resume(co, nargs);
+        }
         nargs = 0;
         if (status == 0) co_return;
         if (status != LUA_YIELD) {

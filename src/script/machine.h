@@ -59,8 +59,27 @@ class Machine {
     std::optional<std::vector<Value>> CallFunction(const std::string& name, std::span<const Value> args = {});
     LuaFunction GetFunction(const std::string& name);
     void FullGC();
-    /// Disposes the machine; references that outlive it do nothing.
+    /// Disposes the machine; references that outlive it do nothing. Not while it runs (see running()).
     void Close();
+
+    /// Whether a call into the scripts is under way: a script that destroys what owns the machine is still running,
+    /// so the owner closes it only once Lua has returned.
+    bool running() const { return callDepth_ > 0; }
+    /// Counts one call into the scripts for as long as it lives.
+    class CallScope {
+      public:
+        explicit CallScope(Machine* m) : m_(m) {
+            if (m_) ++m_->callDepth_;
+        }
+        ~CallScope() {
+            if (m_) --m_->callDepth_;
+        }
+        CallScope(const CallScope&) = delete;
+        CallScope& operator=(const CallScope&) = delete;
+
+      private:
+        Machine* m_;
+    };
 
     /// The scripts' per-frame events, raised by the frame driver.
     engine::Event<float, float> update;
@@ -82,6 +101,7 @@ class Machine {
 
     engine::Engine& engine_;
     lua_State* L_ = nullptr;
+    int callDepth_ = 0;
     std::shared_ptr<lua_State*> alive_;  // LuaRef cells watch this
     Loader loader_;
     bool debugLog_ = true;

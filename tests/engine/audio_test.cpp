@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <numbers>
+#include <string_view>
 #include <thread>
 
 #include "disk_output.h"
@@ -91,6 +92,12 @@ TEST_F(SilentAudio, BrokenSoundThrowsThroughItsKind) {
     EXPECT_EQ(kind->name, "AudioClip");
     std::vector<std::uint8_t> junk(100, 3);
     EXPECT_THROW(kind->decode(junk, "junk"), std::exception);
+    // Files that begin like a sound and stop short: the mixer refuses them, and nothing of the reading stays behind.
+    using namespace std::literals;
+    for (std::string_view cut : {"RIFF"sv, "RIFF\x10\0\0\0WAVEfmt "sv, "OggS"sv, "FF"sv}) {
+        const std::vector<std::uint8_t> bytes(cut.begin(), cut.end());
+        EXPECT_THROW(kind->decode(bytes, "cut"), std::exception) << cut;
+    }
     auto clip = std::dynamic_pointer_cast<AudioClip>(kind->decode(ToneWav(0.25), "tone"));
     ASSERT_TRUE(clip);
     EXPECT_NEAR(clip->length(), 0.25f, 0.01f);

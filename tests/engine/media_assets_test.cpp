@@ -92,5 +92,8 @@ TEST(MediaAssetKinds, BrokenFilesThrow) {
     auto junk = Bytes("not a thing at all");
     for (const char* kind : {"Texture", "Sprite", "Font", "Material", "Shader"})
         EXPECT_THROW(types.ByName(kind)->decode(junk, "junk"), std::exception) << kind;
+    // Pictures are PNG or JPEG alone: a cut PNG, vector art and a bitmap are refused, and leave nothing behind.
+    for (const char* picture : {"\x89PNG\r\n\x1a\n", "<svg picture", "<svg width=\"9\"><rect/></svg>", "BM"})
+        EXPECT_THROW(types.ByName("Texture")->decode(Bytes(picture), "p"), std::exception) << picture;
     EXPECT_THROW(types.ByName("Material")->decode(Bytes(R"({"shader": "No/Such"})"), "m"), std::exception);
 }

@@ -18,21 +18,16 @@
 #include "host/lua_behaviour.h"
 #include "host/lua_manager.h"
 #include "host/register.h"
+#include "started_world.h"
 
-namespace fs = std::filesystem;
 using namespace vantor;
 
 namespace {
 
-/// An engine started the way the player starts one, on a folder of the test's own scripts.
-struct Started : ::testing::Test {
-    fs::path root = fs::temp_directory_path() / ("vantor-behaviour-" + std::to_string(::getpid()));
-    std::unique_ptr<engine::Engine> e;
-    void SetUp() override {
-        fs::remove_all(root);
-        fs::create_directories(root / "Vantor/Lua/Logic");
-        fs::create_directories(root / "StreamingAssets");
-        std::ofstream(root / "Vantor/Lua/Main.lua") << R"(
+/// A started world whose scripts note what reaches them.
+struct Started : test::StartedWorld {
+    std::string MainScript() const override {
+        return R"(
 log = {}
 function note(s) log[#log + 1] = s end
 function Main() end
@@ -42,26 +37,7 @@ function Play.Start() note("Start") end
 Game = {}
 function Game.OnBackPressed() note("back") end
 )";
-        std::ofstream(root / "Vantor/Lua/Logic/Game.lua") << "";
-        engine::Device d;
-        d.platform = engine::Platform::Desktop;
-        d.dataPath = root.string();
-        d.persistentDataPath = (root / "data").string();
-        AppConst::Reset();
-        e = std::make_unique<engine::Engine>(d);
-        e->logger().SetEcho(false);
-        RegisterAllClasses(e->classes());
-        engine::EventSystem::Install(*e);
-        e->scene().Create("GameManager")->AddComponent<Main>();
-        e->Frame(1.0 / 30);  // Main starts the managers
-        e->Frame(1.0 / 30);  // the game manager hands over
-        ASSERT_NE(lua(), nullptr);
     }
-    void TearDown() override {
-        e.reset();
-        fs::remove_all(root);
-    }
-    LuaManager* lua() { return Facade::Instance()->GetManager<LuaManager>("LuaManager"); }
     std::string Log() {
         lua()->lua()->DoString("result = table.concat(log, ',')");
         lua_State* L = lua()->lua()->state();
@@ -135,4 +111,18 @@ TEST_F(Started, PointerOverInterfaceCastsThroughTheCanvases) {
     in.InjectMouseMove({400, 400});
     e->Frame(1.0 / 30);
     EXPECT_FALSE(Util::IsPointerOverGameObject());
+}
+
+TEST_F(Started, AScriptThatDestroysTheGameManagerRunsToItsEnd) {
+    // The game manager's destruction closes Lua; the script that caused it is still running, so the machine closes
+    // once it has returned.
+    auto* machine = lua()->lua();
+    ASSERT_TRUE(machine->DoString("Engine.DestroyImmediate(Engine.SceneObject.Find('GameManager')); note('after')"));
+    lua_State* L = machine->state();
+    lua_getglobal(L, "log");
+    lua_rawgeti(L, -1, 1);
+    EXPECT_STREQ(lua_tostring(L, -1), "after");
+    lua_pop(L, 2);
+    EXPECT_EQ(lua(), nullptr);
+    e->Frame(1.0 / 30);
 }

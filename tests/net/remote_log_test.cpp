@@ -147,6 +147,19 @@ TEST_F(RemoteLogTest, TheServerClosingIsALoss) {
     ASSERT_TRUE(FramesUntil([&] { return Eval("table.concat(results, ',')") == "true,lost"; }));
 }
 
+TEST_F(RemoteLogTest, AScriptsOwnInstanceMayGoWhileItsWorkIsDue) {
+    // Its connect, its shutdown and its callbacks are still due when the script lets it go: none may reach it.
+    Run("local own = RemoteLog(); own.disconnectCallback = function() results[#results + 1] = 'own' end; "
+        "own:Start('127.0.0.1', " +
+        std::to_string(server.port()) + "); own:Shutdown(); own = nil");
+    ASSERT_TRUE(server.Accept());
+    lua->FullGC();
+    // Nothing but its destruction closes the socket before a frame runs the shutdown.
+    EXPECT_TRUE(server.SeesClose());
+    for (int i = 0; i < 5; ++i) Step();
+    EXPECT_EQ(Eval("table.concat(results, ',')"), "");
+}
+
 TEST_F(RemoteLogTest, AHostNameOrAClosedPortFailsTheConnect) {
     Run("RemoteLog.Instance:Start('localhost', 12584)");
     ASSERT_TRUE(FramesUntil([&] { return Eval("table.concat(results, ',')") == "false"; }));

@@ -18,7 +18,9 @@ std::shared_ptr<AudioClip> AudioClip::Decode(AudioSystem& audio, std::span<const
                                              const std::string& name) {
     if (!audio.Ready()) throw std::runtime_error("no sound output to decode for");
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    // The reader is closed here, not by the mixer: on some data it refuses, the mixer leaves it open.
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+    if (rw) SDL_RWclose(rw);
     if (!chunk) throw std::runtime_error(std::string("not a readable sound: ") + Mix_GetError());
     auto clip = std::make_shared<AudioClip>();
     clip->name_ = name;

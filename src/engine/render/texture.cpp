@@ -65,7 +65,14 @@ std::shared_ptr<Texture2D> Texture2D::Solid(Color c) {
 
 std::shared_ptr<Texture2D> Texture2D::Decode(std::span<const std::uint8_t> bytes, const std::string& name) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* raw = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    // Pictures are PNG or JPEG: the image library's other readers (vector art among them, which leaks on broken
+    // files) never see the bytes of a bundle or a download.
+    const char* type = !rw ? nullptr : IMG_isPNG(rw) ? "PNG" : IMG_isJPG(rw) ? "JPG" : nullptr;
+    if (!type) {
+        if (rw) SDL_RWclose(rw);
+        throw std::runtime_error("not a readable image: neither PNG nor JPEG");
+    }
+    SDL_Surface* raw = IMG_LoadTyped_RW(rw, 1, type);
     if (!raw) throw std::runtime_error(std::string("not a readable image: ") + IMG_GetError());
     SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(raw);
