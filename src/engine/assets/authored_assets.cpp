@@ -30,9 +30,11 @@ Json Parse(std::span<const std::uint8_t> bytes, const char* what) {
 
 // Refuses members that the form does not have, so that a misspelt one is not silently dropped.
 void OnlyMembers(const Json& j, std::initializer_list<const char*> known, const std::string& where) {
-    for (auto& [key, v] : j.items())
+    for (auto& item : j.items()) {
+        const std::string& key = item.key();
         if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; }))
             throw std::runtime_error(fmt::format("{}unknown member \"{}\"", where, key));
+    }
 }
 
 // A member read by its stored-value reader; the error names it.

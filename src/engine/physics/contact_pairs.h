@@ -55,7 +55,9 @@ class ContactPairs {
 
     // A trigger pair tells each side of the other, even of one gone when it exits; a collision pair needs both.
     void Raise(const Pair& p, ContactPhase phase) {
-        for (auto [self, other] : {std::pair{&p.a, &p.b}, std::pair{&p.b, &p.a}}) {
+        for (auto sides : {std::pair{&p.a, &p.b}, std::pair{&p.b, &p.a}}) {
+            auto* self = sides.first;
+            auto* other = sides.second;
             if (!p.trigger && !(self->Get() && other->Get())) return;
             if (p.trigger && phase != ContactPhase::Exit && !(self->Get() && other->Get())) return;
             Notify(*self, [&](Handler& h) {
