@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -176,7 +175,9 @@ void CanvasSystem::Collect() {
     auto take = [&](Canvas* c) -> Entry& {
         for (auto& e : previous) {
             if (e.canvas == c) {
-                entries_.push_back(std::exchange(e, Entry{}));  // taken: no other canvas matches it
+                entries_.push_back(std::move(e));
+                // Taken: no other canvas matches it. (Resetting the whole entry would make a new GPU buffer.)
+                e.canvas = nullptr;  // NOLINT(bugprone-use-after-move)
                 entries_.back().graphics.clear();
                 entries_.back().clips.clear();
                 entries_.back().alphas.clear();
