@@ -30,6 +30,9 @@ ChildRun RunChild(std::vector<std::string> args);
 /// How many times operator new was called, on any thread, while fn ran.
 long AllocationsDuring(const std::function<void()>& fn);
 
+/// The update bench's child process: one start of the application at `app` (see update_bench.cpp).
+int PlayUpdateChild(const char* app, const char* data, const char* settings, const char* report);
+
 using Bench = std::function<std::vector<Result>()>;
 void Add(const char* group, Bench b);
 int RunAll(const std::string& filter);

@@ -80,5 +80,7 @@ int RunAll(const std::string& filter) {
 }  // namespace bench
 
 int main(int argc, char** argv) {
+    if (argc == 6 && std::string(argv[1]) == "--update-child")
+        return bench::PlayUpdateChild(argv[2], argv[3], argv[4], argv[5]);
     return bench::RunAll(argc > 1 ? argv[1] : "");
 }

@@ -59,16 +59,13 @@ struct Start {
     int frames = 0;
 };
 
-/// Plays the application once in a child process, frames paced at the game's 30 a second as on a device, and
-/// reports how it went. The child keeps the bench's own state and output out of the engine's.
-Start Play(const fs::path& app, const fs::path& data, const std::string& settings) {
-    fs::path report = app.parent_path() / "start.txt";
-    fs::remove(report);
-    pid_t pid = fork();
-    if (pid == 0) {
-        int fd = ::open((app.parent_path() / "player.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(fd, 1);
-        dup2(fd, 2);
+}  // namespace
+
+/// One start of the application, in a process of its own, frames paced at the game's 30 a second as on a device;
+/// how it went is written to `report`.
+int bench::PlayUpdateChild(const char* appDir, const char* dataDir, const char* settings, const char* reportPath) {
+    const fs::path app(appDir), data(dataDir), report(reportPath);
+    {
         vantor::AppConst::Reset();
         engine::Device d;
         d.platform = engine::Platform::Android;
@@ -102,8 +99,25 @@ Start Play(const fs::path& app, const fs::path& data, const std::string& setting
             e.Shutdown();
         }
         std::ofstream(report) << s.handedOver << ' ' << s.seconds << ' ' << s.longestMs << ' ' << s.frames;
-        std::fflush(nullptr);
-        _exit(0);
+    }
+    return 0;
+}
+
+namespace {
+
+/// Plays the application once in a fresh process of this program (a forked copy would inherit its worker threads'
+/// state without the threads), and reports how it went. The child's output goes to player.out.
+Start Play(const fs::path& app, const fs::path& data, const std::string& settings) {
+    fs::path report = app.parent_path() / "start.txt";
+    fs::remove(report);
+    pid_t pid = fork();
+    if (pid == 0) {
+        int fd = ::open((app.parent_path() / "player.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(fd, 1);
+        dup2(fd, 2);
+        execl("/proc/self/exe", "vantor_bench", "--update-child", app.c_str(), data.c_str(), settings.c_str(),
+              report.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
     }
     bench::Wait(pid);
     Start s;
