@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,6 +27,18 @@ void WriteFile(const std::filesystem::path& p, std::size_t bytes);
 pid_t Spawn(std::vector<std::string> args);
 /// The exit status of a started program, or -1 when it did not exit by itself.
 int Wait(pid_t pid);
+
+/// A listening socket on 127.0.0.1 with an ephemeral port, closed with the object.
+struct Listener {
+    int fd = -1;
+    std::uint16_t port = 0;
+    Listener();
+    ~Listener();
+    Listener(const Listener&) = delete;
+    Listener& operator=(const Listener&) = delete;
+    /// The next connection, without Nagle's delay, or -1 after two seconds.
+    int Accept() const;
+};
 
 /// A static file server on 127.0.0.1 for one folder, stopped with the object.
 struct FileServer {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench.h"
+#include "loopback.h"
 #include "net/client_session.h"
 #include "net/network_sync_queue.h"
 #include "net/tcp_common.h"
@@ -32,32 +33,7 @@ double Since(Clock::time_point t0) {
     return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-// A listening socket on 127.0.0.1 with an ephemeral port.
-struct Listener {
-    int fd = -1;
-    std::uint16_t port = 0;
-    Listener() {
-        fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(fd, 4);
-        socklen_t len = sizeof a;
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-        port = ntohs(a.sin_port);
-    }
-    ~Listener() { ::close(fd); }
-    // The next connection, or -1 after two seconds.
-    int Accept() const {
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, 2000) != 1) return -1;
-        int peer = ::accept(fd, nullptr, nullptr);
-        int one = 1;
-        ::setsockopt(peer, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        return peer;
-    }
-};
+using bench::Listener;
 
 bool SendAll(int fd, std::span<const std::uint8_t> bytes) {
     while (!bytes.empty()) {

@@ -1,6 +1,5 @@
 // The packaged sample, 100,000 fixed-step frames of its busiest paths (bench/soak/Soak.lua): resident memory at the
 // end against resident memory after the first thousand frames.
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 #include <thread>
 
 #include "bench.h"
+#include "loopback.h"
 #include "sample_copy.h"
 
 namespace {
@@ -21,28 +21,16 @@ namespace fs = std::filesystem;
 /// A game server that takes every connection and reads what it is sent until the peer goes.
 class SilentServer {
   public:
-    SilentServer() {
-        listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(listen_, 16);
-        socklen_t n = sizeof a;
-        ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &n);
-        port_ = ntohs(a.sin_port);
-        thread_ = std::thread([this] { Serve(); });
-    }
+    SilentServer() : thread_([this] { Serve(); }) {}
     ~SilentServer() {
         stop_ = true;
         thread_.join();
-        ::close(listen_);
     }
-    int port() const { return port_; }
+    int port() const { return listener_.port; }
 
   private:
     void Serve() {
-        std::vector<pollfd> fds{{listen_, POLLIN, 0}};
+        std::vector<pollfd> fds{{listener_.fd, POLLIN, 0}};
         char buf[4096];
         while (!stop_) {
             if (::poll(fds.data(), fds.size(), 50) <= 0) continue;
@@ -53,22 +41,19 @@ class SilentServer {
                     fds.erase(fds.begin() + static_cast<long>(i));
                 }
             }
-            if (fds[0].revents & POLLIN) fds.push_back({::accept(listen_, nullptr, nullptr), POLLIN, 0});
+            if (fds[0].revents & POLLIN) fds.push_back({::accept(listener_.fd, nullptr, nullptr), POLLIN, 0});
         }
         for (std::size_t i = 1; i < fds.size(); ++i) ::close(fds[i].fd);
     }
-    int listen_ = -1;
-    int port_ = 0;
+    bench::Listener listener_;  // made before the thread that serves it
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };
 
 std::vector<bench::Result> Soak() {
     fs::path bin = fs::read_symlink("/proc/self/exe").parent_path();
-    fs::path root = fs::temp_directory_path() / "vantor-bench-soak";
-    fs::path app = root / "app";
-    fs::remove_all(root);
-    fs::create_directories(root);
+    bench::TempFolder tmp("vantor-bench-soak-");
+    const fs::path root = tmp.path, app = root / "app";
     CopySample(app);
     SilentServer server;
 
@@ -92,7 +77,6 @@ std::vector<bench::Result> Soak() {
                      "isUseLocalConf=false"});
     double first = 0, last = 0;
     std::ifstream(root / "memory.txt") >> first >> last;
-    fs::remove_all(root);
     if (first == 0 || last == 0) std::fprintf(stderr, "soak: the sample did not reach its last frame\n");
     return {{"100,000 frames of forms, bundles, reconnects: memory (floor: at frame 1,000)", last / 1024, first / 1024,
              1, "MiB", true}};
