@@ -53,16 +53,17 @@ std::string Reference(const engine::ClassRegistry& registry) {
     out << "## Class reference\n\n"
         << "Each class with its base and its own members; \"ro\" marks what scripts may read but not set.\n\n";
     for (auto* c : classes) {
+        const auto members = c->listMembers();
         std::set<std::string> inherited;
-        if (c->base)
-            for (auto& m : c->base->members) inherited.insert(m.name);
+        if (c->base && c->base->listMembers)
+            for (auto& m : c->base->listMembers()) inherited.insert(m.name);
         out << "- **`" << c->name << "`**";
         if (c->base) out << " (`" << c->base->name << "`)";
         if (c->staticClass) out << ", static";
         std::string body;
         for (auto& [kind, label] : groups) {
             std::vector<std::string> names;
-            for (auto& m : c->members) {
+            for (auto& m : members) {
                 if (m.kind != kind || inherited.count(m.name)) continue;
                 if (kind == MemberKind::Constructor) {
                     names.push_back("");

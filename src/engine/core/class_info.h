@@ -73,8 +73,8 @@ struct ClassInfo {
     std::vector<std::shared_ptr<const StoredField>> fields;
     /// Whether the scripts see this class.
     bool scripted = true;
-    /// What the scripts see of it, base classes' members first.
-    std::vector<MemberInfo> members;
+    /// Lists what the scripts see of it, base classes' members first (read from its description when asked).
+    std::vector<MemberInfo> (*listMembers)() = nullptr;
     /// Installs the class for the scripts; set by the binding layer, which alone knows its argument.
     void (*bindScript)(void* machine) = nullptr;
 };

@@ -35,9 +35,7 @@ class ClassRegistry {
             DescribeChain<T>(reader);
             reader.Finish();
             info.scripted = reader.scripted();
-            MemberLister lister(info.members);
-            DescribeChain<T>(lister);
-            lister.Finish();
+            info.listMembers = &ListMembers<T>;
             info.registered = true;
         }
         Insert(info);

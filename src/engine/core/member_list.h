@@ -106,4 +106,14 @@ class MemberLister : public NullReader {
     std::deque<PendingField> fields_;  // references handed out stay valid
 };
 
+/// What the scripts see of T, base classes' members first.
+template <class T>
+std::vector<MemberInfo> ListMembers() {
+    std::vector<MemberInfo> out;
+    MemberLister lister(out);
+    DescribeChain<T>(lister);
+    lister.Finish();
+    return out;
+}
+
 }  // namespace engine
