@@ -2,6 +2,7 @@
 
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <random>
@@ -126,7 +127,8 @@ std::string DataEncryptDecrypt::DecodePathString(std::string_view path, std::int
 std::string DataEncryptDecrypt::EncodeString(std::string_view text, std::int32_t key) {
     std::vector<std::uint8_t> bytes(text.begin(), text.end());
     auto mask = static_cast<std::uint8_t>(key & 0xFF);
-    auto n = Utf16Units(text);
+    // Broken UTF-8 (a four-byte lead without its tail) can count more units than it has bytes.
+    auto n = std::min(Utf16Units(text), bytes.size());
     for (std::size_t i = 0; i < n; ++i) bytes[i] ^= mask;
     std::string out;
     for (char c : Base32::Encode(bytes))

@@ -83,6 +83,9 @@ TEST(DataEncryptDecrypt, OnlyAsManyBytesAsUtf16UnitsAreScrambled) {
     // "é" is two UTF-8 bytes but one UTF-16 unit: only the first byte is XORed (stored names carry this form).
     EXPECT_EQ(D::EncodeString("\xc3\xa9", 0x5a), "tguq");
     EXPECT_NE(D::DecodeString("tguq", 0x5a), "\xc3\xa9");
+    // A four-byte lead alone counts two units but is one byte: that byte is scrambled, and nothing past it.
+    EXPECT_EQ(D::EncodeString("\xf0", 0x5a), "vi");
+    EXPECT_EQ(D::EncodeString("a\xf0", 0x5a), "hova");
 }
 
 TEST(DataEncryptDecrypt, PathsKeepEverySeparator) {
