@@ -31,7 +31,8 @@ void LuaBehaviour::AddClick(engine::SceneObject* go, script::LuaFunction luafunc
     if (!go || !luafunc) return;
     std::string key = go->name();
     if (buttons_.count(key)) throw std::invalid_argument("a click of \"" + key + "\" is already registered");
-    buttons_.emplace(key, std::move(luafunc));
+    unsigned listener = ++nextListener_;
+    buttons_.emplace(key, Click{std::move(luafunc), listener});
     auto* button = go->GetComponent<engine::Button>();
     if (!button) {
         engine::LogWarning("LuaBehaviour.AddClick: \"{}\" has no button", key);
@@ -39,15 +40,15 @@ void LuaBehaviour::AddClick(engine::SceneObject* go, script::LuaFunction luafunc
     }
     engine::Ref<LuaBehaviour> self(this);
     engine::Ref<engine::SceneObject> target(go);
-    button->onClick.Add([self, target, key] {
-        if (auto* b = self.Get()) b->Clicked(key, target.Get());
+    button->onClick.Add([self, target, key, listener] {
+        if (auto* b = self.Get()) b->Clicked(key, listener, target.Get());
     });
 }
 
-void LuaBehaviour::Clicked(const std::string& key, engine::SceneObject* go) {
+void LuaBehaviour::Clicked(const std::string& key, unsigned listener, engine::SceneObject* go) {
     auto it = buttons_.find(key);
-    if (it == buttons_.end()) return;  // removed: the listener stays but does nothing
-    auto fn = it->second;
+    if (it == buttons_.end() || it->second.listener != listener) return;  // removed: the listener does nothing
+    auto fn = it->second.func;
     fn.Call(static_cast<engine::Object*>(go));
 }
 

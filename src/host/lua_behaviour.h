@@ -25,12 +25,19 @@ class LuaBehaviour : public View {
     /// Releases the function of go's name; its button's listener then does nothing.
     void RemoveClick(engine::SceneObject* go);
     void ClearClick();
-    /// What a click of the object named `name` does now (the listener asks at each click).
-    void Clicked(const std::string& name, engine::SceneObject* go);
     bool HasClick(const std::string& name) const { return buttons_.count(name) != 0; }
 
   private:
-    std::map<std::string, script::LuaFunction> buttons_;
+    /// A registered function, and the number of the listener that AddClick gave it.
+    struct Click {
+        script::LuaFunction func;
+        unsigned listener;
+    };
+    /// A listener calls its own registration only: after RemoveClick and a new AddClick, the old listener stays
+    /// silent and the new one answers, so a click calls the new function once.
+    void Clicked(const std::string& name, unsigned listener, engine::SceneObject* go);
+    std::map<std::string, Click> buttons_;
+    unsigned nextListener_ = 0;
 };
 
 template <class C>

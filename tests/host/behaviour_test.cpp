@@ -85,7 +85,10 @@ TEST_F(Started, BehaviourForwardsAwakeStartAndClicksUntilRemoved) {
     Tap({50, 50});
     b->RemoveClick(play);
     Tap({50, 50});  // the listener stays, and does nothing
-    EXPECT_EQ(Log(), "Awake Play,Start,click Play");
+    lua()->lua()->DoString("function again(go) note('again ' .. go.name) end");
+    b->AddClick(play, lua()->lua()->GetFunction("again"));
+    Tap({50, 50});  // only the new listener answers: once
+    EXPECT_EQ(Log(), "Awake Play,Start,click Play,again Play");
 }
 
 TEST_F(Started, BackKeyCallsTheScripts) {
