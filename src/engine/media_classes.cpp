@@ -16,7 +16,6 @@
 #include "engine/core/class_registry.h"
 #include "engine/input/input.h"
 #include "engine/input/pointer_events.h"
-#include "engine/platform/clipboard.h"
 #include "engine/platform/open_url.h"
 #include "engine/render/camera.h"
 #include "engine/render/command_buffer.h"
@@ -72,7 +71,6 @@ void RegisterMediaClasses(ClassRegistry& r) {
     r.Add<PointerEventData>();
     r.Add<AudioClip>();
     r.Add<AudioSource>();
-    r.Add<Clipboard>();
     r.Add<Application>();
 }
 

@@ -45,7 +45,7 @@ class TimerInfo : public engine::Object {
 };
 
 class TimerManager : public Manager {
-    VANTOR_CLASS(TimerManager, Manager, "TimeManager")
+    VANTOR_CLASS(TimerManager, Manager, "TimerManager")
 
   public:
     /// Begins the tick at the application's timer interval.

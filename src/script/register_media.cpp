@@ -20,7 +20,6 @@ void RegisterMediaScriptClasses(engine::ClassRegistry& r);
 #include "engine/canvas/text.h"
 #include "engine/input/input.h"
 #include "engine/input/pointer_events.h"
-#include "engine/platform/clipboard.h"
 #include "engine/platform/open_url.h"
 #include "engine/render/camera.h"
 #include "engine/render/command_buffer.h"
@@ -77,7 +76,6 @@ void RegisterMediaScriptClasses(engine::ClassRegistry& r) {
     Register<engine::PointerEventData>(r);
     Register<engine::AudioClip>(r);
     Register<engine::AudioSource>(r);
-    Register<engine::Clipboard>(r);
     Register<engine::Application>(r);
 }
 

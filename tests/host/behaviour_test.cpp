@@ -129,3 +129,54 @@ TEST_F(Started, AScriptThatDestroysTheGameManagerRunsToItsEnd) {
     EXPECT_EQ(lua(), nullptr);
     e->Frame(1.0 / 30);
 }
+
+TEST_F(Started, ScriptsReachTheHostClassesByTheirOwnNamesAndTheManagersByTheirRegistryNames) {
+    auto* machine = lua()->lua();
+    ASSERT_TRUE(machine->DoString(R"(
+        local names = { "AppConst", "GameManager", "LuaManager", "SoundManager", "TimerManager", "ThreadManager",
+            "ObjectPoolManager", "GameObjectPool", "Util", "GoUtil", "ParamComponent", "LuaHelper", "LuaBehaviour",
+            "DataEncryptDecrypt", "SDKInterface", "SDKInterfaceAndroid", "SDKInterfaceDefault", "SDKInterfaceIOS",
+            "SDKCallback", "Clipboard", "NotificationSender", "NotificationInfo", "LocalNotificationPlugin",
+            "ResourceManager", "NetworkManager", "Zub.PacketStream", "Zub.TCPCommon", "ByteBuffer", "AsyncHttp",
+            "RemoteLog", "Translation", "UIFormManager", "UIFormLogic", "UINodeBind", "UIGuideHelper", "Lang",
+            "Localization", "RichText", "RichTextStyle", "TimeTick", "TilemapCamera", "TilemapConfig",
+            "TilemapSoldierLine", "VisualDetectionCamera", "SuperCamera", "BuildingInfo" }
+        local missing = {}
+        for _, name in ipairs(names) do
+            local v = _G
+            for part in name:gmatch("[^.]+") do v = v and v[part] end
+            if v == nil then missing[#missing + 1] = name end
+        end
+        result = table.concat(missing, " ")
+        -- The registry name of the timer manager is not a class.
+        assert(TimeManager == nil, "TimeManager is a registry name only")
+        Clipboard.SetText("tower 3")
+        assert(Clipboard.GetText() == "tower 3")
+        assert(LuaHelper.GetGameManager() == Engine.SceneObject.Find("GameManager"):GetComponent(GameManager))
+        assert(LuaHelper.GetSoundManager() == Engine.SceneObject.Find("GameManager"):GetComponent(SoundManager))
+    )"));
+    lua_State* L = machine->state();
+    lua_getglobal(L, "result");
+    EXPECT_STREQ(lua_tostring(L, -1), "");
+    lua_pop(L, 1);
+}
+
+TEST_F(Started, StartUpAddsTheManagersInOrderEachUnderItsRegistryName) {
+    const std::pair<const char*, const char*> managers[] = {{"LuaManager", "LuaManager"},
+                                                            {"SoundManager", "SoundManager"},
+                                                            {"TimerManager", "TimeManager"},
+                                                            {"NetworkManager", "NetworkManager"},
+                                                            {"ResourceManager", "ResourceManager"},
+                                                            {"ThreadManager", "ThreadManager"},
+                                                            {"ObjectPoolManager", "ObjectPoolManager"},
+                                                            {"GameManager", "GameManager"}};
+    std::vector<engine::Component*> added;
+    for (auto& c : e->scene().Find("GameManager")->components())
+        for (auto& [cls, registered] : managers)
+            if (c->GetClass().name == cls) added.push_back(c.get());
+    ASSERT_EQ(added.size(), std::size(managers));
+    for (std::size_t i = 0; i < added.size(); ++i) {
+        EXPECT_EQ(added[i]->GetClass().name, managers[i].first) << "in place " << i;
+        EXPECT_EQ(Facade::Instance()->Lookup(managers[i].second), added[i]) << managers[i].second;
+    }
+}
