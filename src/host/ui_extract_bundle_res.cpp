@@ -46,10 +46,13 @@ void UIExtractBundleRes::Awake() {
 }
 
 engine::SceneObject* UIExtractBundleRes::FindNode(const std::string& name) const {
+    if (auto* bind = m_bind.Get())
+        if (auto* node = bind->Get(name)) return node;
     return FindIn(transform(), name);
 }
 
 void UIExtractBundleRes::Bind() {
+    m_bind = sceneObject()->GetComponent<UINodeBind>();
     m_progress = FindNode("progress");
     m_tip = FindNode("tip");
     m_versionPanel = FindNode("versionPanel");

@@ -4,8 +4,8 @@
 // Made by the game manager from its template; the start-up flow writes to it only through these operations.
 //
 // The nodes are bound by name when the component is created, since the flow writes to the panel before its first
-// frame. The values shown (progress, tips, versions, dialog text) are kept here; the interface widgets of the
-// nodes show them.
+// frame: through the template's UINodeBind when it has one, else by the names of the objects under the panel. The
+// values shown (progress, tips, versions, dialog text) are kept here; the interface widgets of the nodes show them.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,6 +14,7 @@
 #include "engine/core/routine.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "ui/form/ui_node_bind.h"
 
 namespace vantor {
 
@@ -24,7 +25,8 @@ class UIExtractBundleRes : public engine::Component {
     void Awake() override;
     void Start() override;
 
-    /// Binds the named nodes of the template (again); a missing node stays unbound.
+    /// Binds the named nodes of the template (again): a node of the template's UINodeBind, else the first object of
+    /// that name under the panel; a missing node stays unbound.
     void Bind();
     /// Progress = current × 100 ÷ max; a max of 0 shows 100.
     void UpdateProgress(std::int64_t current, std::int64_t max);
@@ -70,6 +72,8 @@ class UIExtractBundleRes : public engine::Component {
     engine::Ref<engine::SceneObject> bgPanel;
     engine::Ref<engine::SceneObject> m_progress, m_tip, m_versionPanel, m_currentVersion, m_lastesVersion, m_dialog,
         m_bg, m_tip2, m_btnFix;
+    /// The template's node list, when it has one.
+    engine::Ref<UINodeBind> m_bind;
 
   private:
     engine::Routine LoadLaunchImage();

@@ -76,6 +76,23 @@ TEST(PanelParts, ProgressDialogAndRepairButton) {
     EXPECT_FALSE(p->m_btnFix.Get()->activeSelf());
 }
 
+TEST(PanelParts, NodesComeFromTheTemplatesNodeBindingFirst) {
+    // The binding may name a node after something else than its object; objects found by name fill the rest.
+    engine::Engine e;
+    auto* root = e.scene().Create("Panel");
+    auto* label = e.scene().Create("TipLabel", root->transform());
+    auto* text = label->AddComponent<engine::Text>();
+    auto* decoy = e.scene().Create("tip", root->transform());
+    auto* fix = e.scene().Create("btnFix", root->transform());
+    root->AddComponent<UINodeBind>()->m_nodes.push_back({"tip", engine::Ref<engine::SceneObject>(label)});
+    auto* p = root->AddComponent<UIExtractBundleRes>();
+    EXPECT_EQ(p->m_tip.Get(), label);
+    EXPECT_NE(p->m_tip.Get(), decoy);
+    EXPECT_EQ(p->m_btnFix.Get(), fix);
+    p->UpdateProgressTip("Releasing resources50%");
+    EXPECT_EQ(text->text(), "Releasing resources50%");
+}
+
 TEST(PanelParts, DialogWritesItsContentAndBothOkButtonsAnswer) {
     engine::Engine e;
     auto* root = e.scene().Create("Panel");
