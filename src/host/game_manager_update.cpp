@@ -12,8 +12,8 @@
 #include "engine/assets/web_loader.h"
 #include "engine/core/log.h"
 #include "engine/core/thread_pool.h"
+#include "engine/platform/open_url.h"
 #include "host/game_manager.h"
-#include "host/sdk_interface.h"
 #include "host/thread_manager.h"
 #include "host/ui_extract_bundle_res.h"
 #include "resources/download_check.h"
@@ -230,14 +230,8 @@ engine::Routine GameManager::OnUpdateResource() {
                 p.UpdateProgressTip("There is a new version. Please download it again on the official platform");
             } else {
                 std::string url = downloadNewAppUrl;
-                p.ShowDialog(downloadTip, [url] {
-                    // The platform's browser opens the address of the new application.
-                    try {
-                        SDKInterface::Instance()->SDKCall("openURL", url);
-                    } catch (const std::exception& e) {
-                        engine::LogWarning("cannot open {}: {}", url, e.what());
-                    }
-                });
+                // The platform's browser opens the address of the new application (http or https only).
+                p.ShowDialog(downloadTip, [url] { engine::OpenUrl(url); });
             }
         });
         next_ = Step::Stop;

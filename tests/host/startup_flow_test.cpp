@@ -2,6 +2,7 @@
 // the thread manager and checked, then the hand-over; with faults of the network and of the files on the way.
 #include "startup_fixture.h"
 
+#include "engine/platform/open_url.h"
 #include "host/java_activity.h"
 #include "host/ui_extract_bundle_res.h"
 #include "resources/upak_manager.h"
@@ -225,6 +226,14 @@ TEST_F(FlowTest, ForcedUpdateStopsTheFlowWithTheDialog) {
     EXPECT_TRUE(p->DialogShown());
     EXPECT_EQ(p->DialogContent(), "Get the new version");
     EXPECT_EQ(p->CurrentVersion(), "");
+    // OK opens the new application's address in the platform's browser.
+    std::vector<std::string> opened;
+    engine_->Get<engine::UrlHandler>().open = [&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    };
+    p->OnClickDialogOK();
+    EXPECT_EQ(opened, std::vector<std::string>{"https://example.invalid/app.apk"});
 }
 
 TEST_F(FlowTest, VerifyModeSkipsTheVersionCheck) {

@@ -33,6 +33,8 @@ bool OpenUrl(const std::string& url) {
         LogWarning("Not opened (only http, https and mailto addresses are): {}", url);
         return false;
     }
+    if (auto* e = Engine::Current())
+        if (auto* handler = e->Find<UrlHandler>(); handler && handler->open) return handler->open(url);
     if (SDL_OpenURL(url.c_str()) != 0) {
         LogWarning("Could not open {}: {}", url, SDL_GetError());
         return false;

@@ -1,12 +1,21 @@
 #pragma once
 // Opening an address in the platform's handler for it (the browser, the mail program).
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "engine/core/describe.h"
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
 
 namespace engine {
+
+/// Where OpenUrl hands the addresses it accepts: the platform's handler unless `open` is set (a test sets it to see
+/// what would be opened).
+struct UrlHandler : Service {
+    explicit UrlHandler(Engine&) {}
+    std::function<bool(const std::string&)> open;
+};
 
 /// Whether `url` may be opened: http, https or mailto, with no blanks or control characters.
 bool IsOpenableUrl(std::string_view url);
