@@ -263,10 +263,8 @@ engine::Routine GameManager::OnExtractResource() {
     if (!AppConst::EnablePakFile || isUseLocalConf) {
         auto copying = loader.LoadToFile(source + "gameconf.json", dir + "gameconf.json");
         auto conf = co_await copying;
-        if (!conf.ok) {
-            Fail("cannot extract gameconf.json: " + conf.error);
-            co_return;
-        }
+        // The packaged configuration is copied when there is one; a game configured otherwise ships none.
+        if (!conf.ok) engine::LogWarning("no gameconf.json extracted: {}", conf.error);
     }
     auto reading = loader.Load(source + listName);
     auto listFile = co_await reading;

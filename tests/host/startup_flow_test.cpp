@@ -210,6 +210,17 @@ TEST_F(FlowTest, ASecondStartDoesNotExtractAndAnUpToDateVersionFetchesNoList) {
     EXPECT_EQ(update.versionHits.load(), 2);
 }
 
+TEST_F(FlowTest, APackageWithoutAGameConfigurationStillStarts) {
+    Package();
+    std::filesystem::remove(Packaged() / "gameconf.json");
+    StartEngine();
+    AppConst::UpdateMode = false;  // nothing asks for the version server
+    ASSERT_TRUE(RunFlow());
+    EXPECT_FALSE(Game()->FlowFailed());
+    EXPECT_TRUE(ResExists("files.txt"));
+    EXPECT_FALSE(ResExists("gameconf.json"));
+}
+
 TEST_F(FlowTest, ForcedUpdateStopsTheFlowWithTheDialog) {
     Package();
     update.current = "1.2.0";
