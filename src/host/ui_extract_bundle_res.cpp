@@ -146,6 +146,7 @@ engine::Routine UIExtractBundleRes::LoadLaunchImage() {
             std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(result.text.data()),
                                                 result.text.size());
             image->SetSprite(engine::Sprite::FromTexture(engine::Texture2D::Decode(bytes, "launch")));
+            image->SetColor({1, 1, 1, 1});  // the template may tint or hide the background until the picture comes
         } catch (const std::exception& e) {
             engine::LogError("the launch picture could not be shown: {}", e.what());
         }

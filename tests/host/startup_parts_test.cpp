@@ -1,5 +1,7 @@
 // The pieces of the start-up flow on their own: version numbers, the query, the panel's operations, the SDK bridge
 // and the web loader's addresses.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,6 +9,7 @@
 
 #include "../resources/temp_folder.h"
 #include "engine/assets/web_loader.h"
+#include "engine/canvas/image.h"
 #include "engine/canvas/text.h"
 #include "engine/core/class_registry.h"
 #include "engine/core/engine.h"
@@ -91,6 +94,45 @@ TEST(PanelParts, NodesComeFromTheTemplatesNodeBindingFirst) {
     EXPECT_EQ(p->m_btnFix.Get(), fix);
     p->UpdateProgressTip("Releasing resources50%");
     EXPECT_EQ(text->text(), "Releasing resources50%");
+}
+
+TEST(PanelParts, TheLaunchPictureFillsTheBackgroundAndAMissingOneChangesNothing) {
+    test::TempFolder root("vantor_launch_");
+    for (bool picture : {true, false}) {
+        std::filesystem::remove_all(root.path() / "StreamingAssets");
+        std::filesystem::create_directories(root.path() / "StreamingAssets");
+        if (picture) {
+            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_ABGR8888);
+            SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 180, 40, 255));
+            IMG_SavePNG(s, (root.path() / "StreamingAssets/launch.png").string().c_str());
+            SDL_FreeSurface(s);
+        }
+        engine::Device d;
+        d.platform = engine::Platform::Desktop;
+        d.dataPath = root.path().string();
+        engine::Engine e(d);
+        auto* panel = e.scene().Create("Panel");
+        auto* bg = e.scene().Create("bg", panel->transform())->AddComponent<engine::Image>();
+        bg->SetColor({0, 0, 0, 0});
+        auto* p = panel->AddComponent<UIExtractBundleRes>();
+        int finished = 0;
+        p->LoadLaunchImageFinish = [&] { ++finished; };
+        for (int i = 0; i < 300 && !finished; ++i) {
+            e.Frame(1.0 / 30);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(finished, 1) << picture;
+        EXPECT_EQ(p->LaunchImageLoaded(), picture);
+        if (picture) {
+            ASSERT_NE(bg->sprite(), nullptr);
+            EXPECT_EQ(bg->sprite()->rect().width, 8);
+            EXPECT_EQ(bg->color().a, 1);
+            EXPECT_EQ(bg->color().r, 1);
+        } else {
+            EXPECT_EQ(bg->sprite(), nullptr);
+            EXPECT_EQ(bg->color().a, 0);
+        }
+    }
 }
 
 TEST(PanelParts, DialogWritesItsContentAndBothOkButtonsAnswer) {
