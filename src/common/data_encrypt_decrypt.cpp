@@ -3,19 +3,17 @@
 #include <openssl/rand.h>
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <random>
 #include <stdexcept>
 #include <vector>
 
+#include "common/app_const.h"
 #include "common/base32.h"
 
 namespace vantor {
 
 namespace {
-
-std::atomic<bool> g_scramblingOn{true};
 
 // Reads one field: a decimal digit n (1 to 9), then n octal digits. Advances `text` past it.
 bool ReadField(std::string_view& text, std::int32_t& value) {
@@ -182,11 +180,7 @@ std::optional<std::string> DataEncryptDecrypt::GetRandomString(std::int32_t leng
 }
 
 bool DataEncryptDecrypt::ScramblingOn() {
-    return g_scramblingOn.load(std::memory_order_relaxed);
-}
-
-void DataEncryptDecrypt::SetScramblingOn(bool on) {
-    g_scramblingOn.store(on, std::memory_order_relaxed);
+    return AppConst::ResEncryptMode;
 }
 
 }  // namespace vantor

@@ -51,10 +51,9 @@ class DataEncryptDecrypt {
     static std::optional<std::string> GetRandomString(std::int32_t length, bool useNum, bool useLow, bool useUpp,
                                                       bool useSpe, std::string_view custom);
 
-    /// Whether the one-argument EncryptString and DecryptString scramble (the resource scrambling mode; on at
-    /// start). The start-up copies its mode here before any resource is looked up.
+    /// Whether the one-argument EncryptString and DecryptString scramble: AppConst.ResEncryptMode, read at each call
+    /// (main thread), so a change by the scripts takes effect at once.
     static bool ScramblingOn();
-    static void SetScramblingOn(bool on);
 
   private:
     static inline std::int32_t m_RandomLength = 0;

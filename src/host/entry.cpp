@@ -23,7 +23,6 @@ void Main::Start() {
     AppConst::ClientKey = m_ClientKey;
     AppConst::AssetBundleOffset = m_AssetBundleOffset;
     // The scrambling is ready before anything builds a resource path.
-    DataEncryptDecrypt::SetScramblingOn(AppConst::ResEncryptMode);
     DataEncryptDecrypt::InitEncrypt(AppConst::ClientKey);
     AppFacade::Instance().StartUp();
 }

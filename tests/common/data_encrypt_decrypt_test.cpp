@@ -5,6 +5,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "common/app_const.h"
 #include "engine/core/describe.h"
 
 namespace vantor {
@@ -99,9 +100,9 @@ TEST(DataEncryptDecrypt, PathsKeepEverySeparator) {
     EXPECT_EQ(D::EncryptString("lua/main.lua", true), D::EncodePathString("lua/main.lua", 90));
     EXPECT_EQ(D::EncryptString("lua/main.lua", false), "lua/main.lua");
     EXPECT_EQ(D::DecryptString(D::EncryptString("x/y", true), true), "x/y");
-    D::SetScramblingOn(false);
+    AppConst::ResEncryptMode = false;  // as the scripts may set it: the next call follows
     EXPECT_EQ(D::EncryptString("lua/main.lua"), "lua/main.lua");
-    D::SetScramblingOn(true);
+    AppConst::ResEncryptMode = true;
     EXPECT_EQ(D::EncryptString("lua/main.lua"), D::EncodePathString("lua/main.lua", 90));
 }
 

@@ -157,7 +157,7 @@ TEST_F(Release, LooseFilesServeTheLuaLoaderAndCountedLoadsFromLua) {
     AppConst::EnablePakFile = false;
     AppConst::DebugMode = false;
     AppConst::EditorMode = false;
-    DataEncryptDecrypt::SetScramblingOn(true);
+    AppConst::ResEncryptMode = true;
     DataEncryptDecrypt::InitEncrypt(AppConst::ClientKey);
 
     engine::Device device;
