@@ -62,6 +62,13 @@ void UIExtractBundleRes::Bind() {
     m_bg = FindNode("bg");
     m_tip2 = FindNode("tip2");
     m_btnFix = FindNode("btnFix");
+    // A template cannot store a click target: the repair button is wired here.
+    if (auto* fix = m_btnFix.Get()) {
+        engine::Ref<UIExtractBundleRes> self(this);
+        ClickEventListener::Get(fix)->SetClickEventHandler([self](engine::SceneObject*, engine::PointerEventData*) {
+            if (auto* panel = self.Get()) panel->OnClickBtnFix();
+        });
+    }
     bound_ = true;
 }
 

@@ -2,10 +2,12 @@
 // the thread manager and checked, then the hand-over; with faults of the network and of the files on the way.
 #include "startup_fixture.h"
 
+#include "engine/input/pointer_events.h"
 #include "engine/platform/open_url.h"
 #include "host/java_activity.h"
 #include "host/ui_extract_bundle_res.h"
 #include "resources/upak_manager.h"
+#include "ui/widgets/click_event_listener.h"
 
 namespace vantor::test {
 namespace {
@@ -283,7 +285,8 @@ TEST_F(FlowTest, ThePanelFollowsTheFlowAndRepairExtractsAgain) {
 
     // Repair: the directory goes and is extracted again, while the old flow is over.
     WriteFile(ResDir() / "stray", "x");
-    p->OnClickBtnFix();
+    engine::PointerEventData click;
+    ClickEventListener::Get(p->m_btnFix.Get())->OnPointerClick(click);  // the repair button's own listener
     ASSERT_TRUE(RunUntil([&] { return Game()->ResourcesInitedCount() == 2; }));
     EXPECT_FALSE(ResExists("stray"));
     EXPECT_TRUE(ResExists("files.txt"));
