@@ -138,13 +138,8 @@ function Map.Build()
     end)
     Map.guide = guide
 
-    -- The map is built in the frame the scripts start, before any canvas is first laid out; the labels and the
-    -- tutorial's hole are placed in canvas units, so they come a frame later.
-    WrapLuaCoroutine(function()
-        Yield()
-        NameLabels(grid, cam)
-        guide:FocusOnRect(hole, false)
-    end)
+    NameLabels(grid, cam)
+    guide:FocusOnRect(hole, false)
 end
 
 return Map
