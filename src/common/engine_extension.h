@@ -2,7 +2,9 @@
 // Small operations on engine objects that read as methods of those objects. The ground plane of the vector
 // conversions and of LookAt2D is the horizontal X-Z plane: a 2-vector (x, y) stands for the point (x, 0, y).
 #include <string>
+#include <utility>
 
+#include "engine/canvas/dropdown.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/core/class_registry.h"
 #include "engine/core/math.h"
@@ -52,6 +54,10 @@ class EngineExtension {
     static void LookAt2D(engine::Transform* t, engine::Vector2 point);
     /// Names from the root down to t joined by "/"; "null transform" for none.
     static std::string GetTransformHierarchyPath(engine::Transform* t);
+    /// Appends the option to the dropdown's list, as the dropdown's own AddOption does; nothing without one.
+    static void AddOption(engine::Dropdown* dropdown, engine::OptionData option) {
+        if (dropdown) dropdown->AddOption(std::move(option));
+    }
     /// The rectangle in world units (size delta times lossy scale, placed by the pivot at the world position).
     static engine::Rect WorldRect(engine::RectTransform* rt);
     /// Overlap of the two world rectangles; with allowInverse negative sizes are accepted.
@@ -94,6 +100,7 @@ void EngineExtension::Describe(C& c) {
     c.Static("AddLocalScaleZ", &EngineExtension::AddLocalScaleZ);
     c.Static("LookAt2D", &EngineExtension::LookAt2D);
     c.Static("GetTransformHierarchyPath", &EngineExtension::GetTransformHierarchyPath);
+    c.Static("AddOption", &EngineExtension::AddOption);
     c.Static("WorldRect", &EngineExtension::WorldRect);
     c.Static("Overlaps", &EngineExtension::Overlaps, engine::Defaults(false));
     c.Static("IsRectTransformOverlap", &EngineExtension::IsRectTransformOverlap);

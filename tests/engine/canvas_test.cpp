@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_system.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/rect_transform.h"
+#include "engine/core/class_registry.h"
 #include "engine/core/engine.h"
 #include "engine/platform/display.h"
 #include "engine/scene/scene.h"
@@ -206,4 +209,47 @@ TEST_F(CanvasPixels, FilledAndSlicedImages) {
     Frame();
     EXPECT_EQ(test::PixelAt(engine, 75, 50), test::Rgb(255, 255, 255));
     EXPECT_EQ(test::PixelAt(engine, 25, 50), test::Rgb(0, 0, 0));
+}
+
+namespace {
+
+/// Reads a rectangle's world corners as a script would, in its Awake and its Start.
+class CornerProbe : public Component {
+    VANTOR_CLASS(CornerProbe, Component, "Test.CornerProbe")
+
+  public:
+    Ref<RectTransform> target;
+    std::array<Vector3, 4> inAwake{}, inStart{};
+    void Awake() override { inAwake = target->GetWorldCorners(); }
+    void Start() override { inStart = target->GetWorldCorners(); }
+};
+template <class C>
+void CornerProbe::Describe(C& c) {
+    c.Field("target", &CornerProbe::target);
+}
+
+}  // namespace
+
+// A loaded scene's canvases are laid out before its components' first steps: a badge in the top right corner of
+// a scaled canvas is there in Awake and Start, for a component below the canvas and for one in a later root.
+TEST_F(CanvasPixels, LoadedCanvasesAreLaidOutBeforeTheirScenesFirstSteps) {
+    engine.classes().Add<CornerProbe>();
+    auto roots = ReadSceneObjects(engine, Json::parse(R"({ "objects": [
+      { "name": "Hud", "components": [ { "type": "Canvas" },
+          { "type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [200, 200] } ],
+        "children": [
+          { "name": "Badge", "rect": { "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+                                       "sizeDelta": [40, 20] },
+            "components": [ { "type": "CornerProbe", "target": { "object": "Hud/Badge" } } ] } ] },
+      { "name": "Probe", "components": [ { "type": "CornerProbe", "target": { "object": "Hud/Badge" } } ] } ] })"),
+                                  "Scenes/Test.json");
+    ASSERT_EQ(roots.size(), 2u);
+    Frame();
+    for (auto* probe : {roots[0]->transform()->Find("Badge")->sceneObject()->GetComponent<CornerProbe>(),
+                        roots[1]->GetComponent<CornerProbe>()}) {
+        for (auto& corners : {probe->inAwake, probe->inStart}) {
+            EXPECT_TRUE(ApproxEqual(corners[0], Vector3(80, 90, 0))) << corners[0].x << ", " << corners[0].y;
+            EXPECT_TRUE(ApproxEqual(corners[2], Vector3(100, 100, 0))) << corners[2].x << ", " << corners[2].y;
+        }
+    }
 }

@@ -66,8 +66,11 @@ struct FormWidgets : ::testing::Test {
         dd->captionText = Label(o->transform());
         auto* tpl = Box("Template", o->transform(), {0, 0, 1, 1}, {{0, 0}, {1, 0}, {0, 1}, {0, 0}, {0, 60}});
         auto* item = Box("Item", tpl->transform(), {0, 1, 0, 1}, {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 20}});
-        item->AddComponent<Toggle>();
+        auto* toggle = item->AddComponent<Toggle>();
         dd->itemText = Label(item->transform());
+        // The mark of the chosen item: a red square at its left end.
+        auto* mark = Box("Mark", item->transform(), {1, 0, 0, 1}, {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {10, 0}});
+        toggle->SetGraphic(mark->GetComponent<Image>());
         tpl->SetActive(false);
         dd->template_ = tpl->GetComponent<RectTransform>();
         return dd;
@@ -111,6 +114,29 @@ TEST_F(FormWidgets, DropdownShowsItsValueAndListsItsOptions) {
     EXPECT_EQ(dd->captionText->text(), "Blue");
     EXPECT_FALSE(dd->IsExpanded());
     EXPECT_EQ(dd->transform()->childCount(), 2);  // the list is gone; caption and template stay
+}
+
+TEST_F(FormWidgets, DropdownListMarksTheChosenOptionAndAClickOutsideClosesIt) {
+    auto* dd = MakeDropdown();
+    for (const char* t : {"Red", "Green", "Blue"}) dd->AddOption({t, nullptr});
+    dd->SetValue(1);
+    int changes = 0;
+    dd->onValueChanged.Add([&](int) { ++changes; });
+    Step();
+    for (Vector2 outside : {Vector2{50, 5}, Vector2{50, 80}}) {  // below the list, and on the caption itself
+        Click({50, 80});
+        ASSERT_TRUE(dd->IsExpanded());
+        // Only the chosen item, the middle one, shows its mark.
+        EXPECT_EQ(test::PixelAt(engine, 15, 52), test::Rgb(0, 255, 0));
+        EXPECT_EQ(test::PixelAt(engine, 15, 32), test::Rgb(255, 0, 0));
+        EXPECT_EQ(test::PixelAt(engine, 15, 12), test::Rgb(0, 255, 0));
+        Click(outside);
+        EXPECT_FALSE(dd->IsExpanded());
+        EXPECT_EQ(canvas->Find("Blocker"), nullptr);
+        EXPECT_EQ(test::PixelAt(engine, 50, 32), test::Rgb(0, 0, 0));  // the list is gone
+    }
+    EXPECT_EQ(dd->value(), 1);
+    EXPECT_EQ(changes, 0);
 }
 
 TEST_F(FormWidgets, DropdownWithoutItemsOrAToggleShowsNothing) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/canvas/button.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/rect_transform.h"
@@ -10,6 +13,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/display.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_file.h"
 #include "engine/scene/transform.h"
 #include "render_fixture.h"
 
@@ -117,4 +121,50 @@ TEST_F(Widgets, SliderFollowsThePointerAndMovesItsFill) {
     slider->SetValue(100);
     EXPECT_FLOAT_EQ(slider->value(), 8);
     EXPECT_FLOAT_EQ(slider->normalizedValue(), 1);
+}
+
+// An authored form keeps its widgets' wiring and settings through a scene file and through a copy of its tree.
+TEST_F(Widgets, WidgetReferencesAndSettingsAreStored) {
+    auto roots = ReadSceneObjects(engine, Json::parse(R"({ "objects": [
+      { "name": "Form", "rect": {}, "components": [ { "type": "Canvas" } ], "children": [
+        { "name": "Ok", "rect": {}, "components": [
+            { "type": "Button", "interactable": false, "targetGraphic": { "object": "Form/Ok/Face" } } ],
+          "children": [ { "name": "Face", "rect": {}, "components": [ { "type": "Image" } ] } ] },
+        { "name": "Mute", "rect": {}, "components": [
+            { "type": "Toggle", "isOn": false, "graphic": { "object": "Form/Mute/Check" } } ],
+          "children": [ { "name": "Check", "rect": {}, "components": [ { "type": "Image" } ] } ] },
+        { "name": "Volume", "rect": {}, "components": [
+            { "type": "Slider", "minValue": 0, "maxValue": 4, "wholeNumbers": true, "value": 9,
+              "direction": 2, "fillRect": { "object": "Form/Volume/Fill" },
+              "handleRect": { "object": "Form/Volume/Knob" } } ],
+          "children": [ { "name": "Fill", "rect": {} }, { "name": "Knob", "rect": {} } ] },
+        { "name": "List", "rect": {}, "components": [
+            { "type": "ScrollRect", "content": { "object": "Form/List/View/Rows" },
+              "viewport": { "object": "Form/List/View" } } ],
+          "children": [ { "name": "View", "rect": {}, "children": [ { "name": "Rows", "rect": {} } ] } ] } ] } ] })"),
+                                  "Scenes/Form.json");
+    ASSERT_EQ(roots.size(), 1u);
+    for (SceneObject* form : {roots[0], Instantiate(*roots[0])}) {
+        auto* t = form->transform();
+        auto at = [&](const char* path) { return t->Find(path)->sceneObject()->GetComponent<RectTransform>(); };
+        auto* ok = t->Find("Ok")->sceneObject()->GetComponent<Button>();
+        EXPECT_FALSE(ok->interactable());
+        EXPECT_EQ(ok->targetGraphic(), t->Find("Ok/Face")->sceneObject()->GetComponent<Image>());
+
+        auto* mute = t->Find("Mute")->sceneObject()->GetComponent<Toggle>();
+        EXPECT_FALSE(mute->isOn());
+        ASSERT_EQ(mute->graphic(), t->Find("Mute/Check")->sceneObject()->GetComponent<Image>());
+        EXPECT_FALSE(mute->graphic()->enabled());  // the mark shows the stored state
+
+        auto* volume = t->Find("Volume")->sceneObject()->GetComponent<Slider>();
+        EXPECT_FLOAT_EQ(volume->value(), 4);  // brought within the stored range
+        EXPECT_EQ(volume->direction(), static_cast<int>(Slider::Direction::BottomToTop));
+        EXPECT_EQ(volume->fillRect(), at("Volume/Fill"));
+        EXPECT_EQ(volume->handleRect(), at("Volume/Knob"));
+        EXPECT_EQ(volume->handleRect()->anchorMin(), Vector2(0, 1));  // at the top: the full value, bottom to top
+
+        auto* list = t->Find("List")->sceneObject()->GetComponent<ScrollRect>();
+        EXPECT_EQ(list->viewport(), at("List/View"));
+        EXPECT_EQ(list->content(), at("List/View/Rows"));
+    }
 }

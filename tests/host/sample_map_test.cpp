@@ -100,8 +100,8 @@ class SampleMap : public ::testing::Test {
         }
         e.logger().ClearCaptured();
         if (built_ < 0) return;
-        // The map is built during the hand-over frame and its labels a frame later; the script starts once they
-        // stand over their buildings.
+        // The map and its labels are built during the hand-over frame; the script starts once the labels stand
+        // over their buildings.
         int frame = built_++ - 4;
         if (std::find(looks_.begin(), looks_.end(), frame) != looks_.end()) seen_[frame] = Look(e);
         if (auto it = script_.find(frame); it != script_.end())

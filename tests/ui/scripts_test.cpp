@@ -114,6 +114,8 @@ TEST_F(ScriptTest, DropdownInputFieldAndSecondTextFromLua) {
         dd.value = 1
         dd.value = 7
         picked = dd.value .. " " .. dd.options.n .. " " .. dd.options[2].text .. " " .. #seen
+        EngineExtension.AddOption(dd, { text = "three" })  -- the same list as the dropdown's own method
+        extended = dd.options.n .. " " .. dd.options[3].text
 
         local field = Engine.SceneObject("field"):AddComponent(Engine.InputField)
         field.contentType = Engine.InputField.ContentType.IntegerNumber
@@ -127,6 +129,7 @@ TEST_F(ScriptTest, DropdownInputFieldAndSecondTextFromLua) {
         shown = label.text .. " " .. tostring(label.enableWordWrapping)
     )"));
     EXPECT_EQ(Global("picked"), "1 2 two 1");
+    EXPECT_EQ(Global("extended"), "3 three");
     EXPECT_EQ(Global("typed"), "1234 false");
     EXPECT_EQ(Global("shown"), "hi false");
 }

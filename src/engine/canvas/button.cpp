@@ -56,6 +56,11 @@ void Button::OnPointerClick(PointerEventData& e) {
     onClick();
 }
 
+void Toggle::Awake() {
+    Selectable::Awake();
+    SetIsOnWithoutNotify(on_);
+}
+
 void Toggle::SetGraphic(Graphic* g) {
     mark_ = g;
     if (g) g->SetEnabled(on_);

@@ -36,6 +36,9 @@ class Selectable : public Component,
 
 template <class C>
 void Selectable::Describe(C& c) {
+    // Stored under the names the scripts use; scripts go through the setters, which tint.
+    c.Field("interactable", &Selectable::interactable_).NotScripted();
+    c.Field("targetGraphic", &Selectable::target_).NotScripted();
     c.Property("interactable", &Selectable::interactable, &Selectable::SetInteractable);
     c.Property("targetGraphic", &Selectable::targetGraphic, &Selectable::SetTargetGraphic);
     c.Method("IsInteractable", &Selectable::IsInteractable);
@@ -67,6 +70,8 @@ class Toggle : public Selectable, public IPointerClickHandler {
     void SetGraphic(Graphic* g);
     Event<bool> onValueChanged;
     void OnPointerClick(PointerEventData&) override;
+    /// The mark follows the state that the scene or the template stored.
+    void Awake() override;
 
   private:
     bool on_ = true;
@@ -75,6 +80,8 @@ class Toggle : public Selectable, public IPointerClickHandler {
 
 template <class C>
 void Toggle::Describe(C& c) {
+    c.Field("isOn", &Toggle::on_).NotScripted();  // scripts go through the setters, which show the mark
+    c.Field("graphic", &Toggle::mark_).NotScripted();
     c.Property("isOn", &Toggle::isOn, &Toggle::SetIsOn);
     c.Method("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify);
     c.Property("graphic", &Toggle::graphic, &Toggle::SetGraphic);

@@ -14,7 +14,11 @@ void Canvas::Awake() {
     sceneObject()->GetOrAddComponent<RectTransform>();
 }
 void Canvas::OnEnable() {
-    CanvasSystem::Of(engine()).AddCanvas(this);
+    auto& system = CanvasSystem::Of(engine());
+    system.AddCanvas(this);
+    // Laid out at once: a loaded scene's scripts read their rectangles in their Awake and Start, before the
+    // frame's layout.
+    system.LayOut(this);
 }
 void Canvas::OnDisable() {
     CanvasSystem::Of(engine()).RemoveCanvas(this);

@@ -91,57 +91,60 @@ void CanvasSystem::Update() {
     BuildMeshes();
 }
 
-void CanvasSystem::Layout() {
+Vector2 CanvasSystem::Screen() const {
     auto& dev = engine_.device();
-    Vector2 screen{static_cast<float>(dev.screenWidth), static_cast<float>(dev.screenHeight)};
-    resized_.clear();
-    for (auto* c : canvases_) {
-        if (!c->isActiveAndEnabled() || c->rootCanvas() != c) continue;
-        auto* rt = c->rectTransform();
-        if (!rt) continue;
-        if (c->renderMode != static_cast<int>(RenderMode::WorldSpace)) {
-            if (auto* scaler = c->sceneObject()->GetComponent<CanvasScaler>(); scaler && scaler->enabled())
-                c->scaleFactor = scaler->FactorFor(screen);
-            float f = c->scaleFactor > 0 ? c->scaleFactor : 1.f;
-            Vector2 size = screen / f;
-            if (rt->sizeDelta() != size || rt->anchorMin() != Vector2(0) || rt->anchorMax() != Vector2(0)) {
-                rt->Apply({{0, 0}, {0, 0}, rt->pivot(), {0, 0}, size});
-            }
-            Vector3 pos{0}, scale{f, f, f};
-            glm::quat rot{1, 0, 0, 0};
-            Camera* cam = c->ViewCamera();
-            if (!cam) {
-                pos = {screen.x * rt->pivot().x, screen.y * rt->pivot().y, 0};
-            } else {
-                auto* ct = cam->transform();
-                float d = c->planeDistance;
-                float worldH = cam->orthographic ? cam->orthographicSize * 2
-                                                 : 2 * d * std::tan(glm::radians(cam->fieldOfView) / 2);
-                float s = worldH / std::max(size.y, 1.f);
-                scale = {s, s, s};
-                rot = ct->rotation();
-                Vector2 off = (rt->pivot() - Vector2(0.5f)) * size * s;
-                pos = ct->position() + ct->forward() * d + ct->right() * off.x + ct->up() * off.y;
-            }
-            auto* t = c->transform();
-            if (!ApproxEqual(t->position(), pos)) t->SetPosition(pos);
-            if (!ApproxEqual(t->localScale(), scale)) t->SetLocalScale(scale);
-            if (std::abs(glm::dot(t->rotation(), rot)) < 1 - 1e-6f) t->SetRotation(rot);
-        }
-        // Announce size changes, parents before children.
-        // Each step carries its parent's rectangle, so that no rectangle looks its parent up again.
-        auto& stack = layoutStack_;
-        stack.assign(1, {c->transform(), rt->parentRect()});
-        while (!stack.empty()) {
-            auto [t, parent] = stack.back();
-            stack.pop_back();
-            auto* o = t->sceneObject();
-            if (!o->activeInHierarchy()) continue;
-            Rect own{0, 0, 0, 0};  // what children of a plain transform measure from
-            if (auto* r = o->GetComponent<RectTransform>()) {
-                if (t != c->transform()) r->RelayoutIn(parent);
-                Rect rr = r->rectIn(parent);
-                own = rr;
+    return {static_cast<float>(dev.screenWidth), static_cast<float>(dev.screenHeight)};
+}
+
+void CanvasSystem::Place(Canvas* c, Vector2 screen) {
+    if (c->renderMode == static_cast<int>(RenderMode::WorldSpace)) return;
+    auto* rt = c->rectTransform();
+    if (auto* scaler = c->sceneObject()->GetComponent<CanvasScaler>(); scaler && scaler->enabled())
+        c->scaleFactor = scaler->FactorFor(screen);
+    float f = c->scaleFactor > 0 ? c->scaleFactor : 1.f;
+    Vector2 size = screen / f;
+    if (rt->sizeDelta() != size || rt->anchorMin() != Vector2(0) || rt->anchorMax() != Vector2(0)) {
+        rt->Apply({{0, 0}, {0, 0}, rt->pivot(), {0, 0}, size});
+    }
+    Vector3 pos{0}, scale{f, f, f};
+    glm::quat rot{1, 0, 0, 0};
+    Camera* cam = c->ViewCamera();
+    if (!cam) {
+        pos = {screen.x * rt->pivot().x, screen.y * rt->pivot().y, 0};
+    } else {
+        auto* ct = cam->transform();
+        float d = c->planeDistance;
+        float worldH =
+            cam->orthographic ? cam->orthographicSize * 2 : 2 * d * std::tan(glm::radians(cam->fieldOfView) / 2);
+        float s = worldH / std::max(size.y, 1.f);
+        scale = {s, s, s};
+        rot = ct->rotation();
+        Vector2 off = (rt->pivot() - Vector2(0.5f)) * size * s;
+        pos = ct->position() + ct->forward() * d + ct->right() * off.x + ct->up() * off.y;
+    }
+    auto* t = c->transform();
+    if (!ApproxEqual(t->position(), pos)) t->SetPosition(pos);
+    if (!ApproxEqual(t->localScale(), scale)) t->SetLocalScale(scale);
+    if (std::abs(glm::dot(t->rotation(), rot)) < 1 - 1e-6f) t->SetRotation(rot);
+}
+
+void CanvasSystem::Walk(Canvas* c, std::vector<std::pair<Transform*, Rect>>& stack, bool announce) {
+    // Parents before children. Each step carries its parent's rectangle, so that no rectangle looks its parent
+    // up again.
+    stack.assign(1, {c->transform(), c->rectTransform()->parentRect()});
+    while (!stack.empty()) {
+        auto [t, parent] = stack.back();
+        stack.pop_back();
+        auto* o = t->sceneObject();
+        // Below an active root, active itself is active in the hierarchy; and while the root is being enabled
+        // its children are not marked active yet.
+        if (!o->activeSelf()) continue;
+        Rect own{0, 0, 0, 0};  // what children of a plain transform measure from
+        if (auto* r = o->GetComponent<RectTransform>()) {
+            if (t != c->transform()) r->RelayoutIn(parent);
+            Rect rr = r->rectIn(parent);
+            own = rr;
+            if (announce) {
                 Vector2 sz{rr.width, rr.height};
                 bool resized = sz != r->announcedSize;
                 if (resized || r->version() != r->laidOutVersion) {
@@ -154,8 +157,25 @@ void CanvasSystem::Layout() {
                     resized_.push_back(o);
                 }
             }
-            for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) stack.push_back({*it, own});
         }
+        for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) stack.push_back({*it, own});
+    }
+}
+
+void CanvasSystem::LayOut(Canvas* c) {
+    if (!c->isActiveAndEnabled() || c->rootCanvas() != c || !c->rectTransform()) return;
+    Place(c, Screen());
+    std::vector<std::pair<Transform*, Rect>> stack;  // a canvas may be enabled from inside the frame's walk
+    Walk(c, stack, false);
+}
+
+void CanvasSystem::Layout() {
+    Vector2 screen = Screen();
+    resized_.clear();
+    for (auto* c : canvases_) {
+        if (!c->isActiveAndEnabled() || c->rootCanvas() != c || !c->rectTransform()) continue;
+        Place(c, screen);
+        Walk(c, layoutStack_, true);
     }
     if (resized_.empty()) return;
     // A handler may lay the canvases out again: it gets a list of its own.

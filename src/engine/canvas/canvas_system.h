@@ -35,6 +35,9 @@ class CanvasSystem : public System {
     void RemoveGraphic(Graphic* g);
     /// Runs layout and mesh building now (also done by the frame).
     void Update();
+    /// Sizes and places a root canvas and its rectangles now, so that what starts after it reads them right;
+    /// the frame's layout announces the size changes.
+    void LayOut(Canvas* c);
     /// Graphics under a screen point that take raycasts, topmost first.
     std::vector<RaycastResult> Raycast(Vector2 screen);
 
@@ -68,6 +71,12 @@ class CanvasSystem : public System {
         float alpha;
     };
     void Layout();
+    Vector2 Screen() const;
+    /// A root canvas over the screen, or in front of its camera.
+    static void Place(Canvas* c, Vector2 screen);
+    /// Lays the rectangles under a root canvas out in their parents; with `announce`, also marks resized
+    /// graphics and collects the resized objects.
+    void Walk(Canvas* c, std::vector<std::pair<Transform*, Rect>>& stack, bool announce);
     void Collect();
     void BuildMeshes();
     void Draw(Camera* cam);

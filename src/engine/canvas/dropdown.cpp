@@ -169,6 +169,28 @@ void Dropdown::Show() {
         o->SetActive(true);
     }
     list->SetActive(true);
+    AddBlocker(*canvas);
+}
+
+void Dropdown::AddBlocker(const Canvas& listCanvas) {
+    const Canvas* below = nullptr;
+    for (auto* t = transform(); t && !below; t = t->parent()) below = t->sceneObject()->GetComponent<Canvas>();
+    if (!below) return;
+    // Just under the list, over the rest of the root canvas: a click anywhere outside the list closes it.
+    SceneObject* blocker = engine().scene().Create("Blocker", below->rootCanvas()->transform());
+    blocker_ = blocker;
+    ApplyRect(*blocker, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    auto* canvas = blocker->AddComponent<Canvas>();
+    canvas->overrideSorting = true;
+    canvas->sortingLayerID = listCanvas.sortingLayerID;
+    canvas->sortingOrder = listCanvas.sortingOrder - 1;
+    blocker->AddComponent<Image>()->SetColor({0, 0, 0, 0});
+    auto* button = blocker->AddComponent<Button>();
+    button->SetTargetGraphic(nullptr);  // stays clear when pressed
+    Ref<Dropdown> self(this);
+    button->onClick.Add([self] {
+        if (auto* d = self.Get()) d->Hide();
+    });
 }
 
 void Dropdown::Choose(int index) {
@@ -177,9 +199,11 @@ void Dropdown::Choose(int index) {
 }
 
 void Dropdown::Hide() {
-    // Deferred: the list may be hidden from inside one of its own items' events.
-    if (auto* l = list_.Get()) engine().scene().Destroy(l);
-    list_ = nullptr;
+    // Deferred: the list may be hidden from inside one of its own items' events, or the blocker's.
+    for (Ref<SceneObject>* o : {&list_, &blocker_}) {
+        if (auto* p = o->Get()) engine().scene().Destroy(p);
+        *o = nullptr;
+    }
 }
 
 }  // namespace engine

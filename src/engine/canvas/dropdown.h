@@ -1,6 +1,7 @@
 #pragma once
 // A drop-down list: a caption shows the chosen option; a click drops a list made from the template (an inactive
-// child holding one item with a toggle), one item per option, and choosing an item sets the value and closes it.
+// child holding one item with a toggle), one item per option, the chosen one marked by its toggle. Choosing an item
+// sets the value and closes the list; so does a click anywhere outside it.
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "engine/scene/store.h"
 
 namespace engine {
+
+class Canvas;
 
 /// One option of a drop-down list: a text and an optional picture. Scripts pass it as {text = ..., image = ...}.
 struct OptionData {
@@ -74,9 +77,10 @@ class Dropdown : public Selectable, public IPointerClickHandler {
   private:
     void Set(int v, bool notify);
     void Choose(int index);
+    void AddBlocker(const Canvas& listCanvas);
     std::vector<OptionData> options_;
     int value_ = 0;
-    Ref<SceneObject> list_;
+    Ref<SceneObject> list_, blocker_;
 };
 
 template <class C>

@@ -63,6 +63,8 @@ class ScrollRect : public Component,
 
 template <class C>
 void ScrollRect::Describe(C& c) {
+    c.Field("content", &ScrollRect::content_).NotScripted();  // scripts go through the properties
+    c.Field("viewport", &ScrollRect::viewport_).NotScripted();
     c.Property("content", &ScrollRect::content, &ScrollRect::SetContent);
     c.Property("viewport", &ScrollRect::viewport, &ScrollRect::SetViewport);
     c.Field("horizontal", &ScrollRect::horizontal);

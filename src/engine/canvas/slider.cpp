@@ -5,6 +5,11 @@
 
 namespace engine {
 
+void Slider::OnEnable() {
+    direction_ = static_cast<Direction>(std::clamp(static_cast<int>(direction_), 0, 3));
+    Set(value_, false);
+}
+
 void Slider::SetMinValue(float v) {
     min_ = v;
     Set(value_, true);

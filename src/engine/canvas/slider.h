@@ -11,7 +11,8 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
 
   public:
     enum class Direction { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
-    void OnEnable() override { UpdateVisuals(); }
+    /// Also brings a stored value within the stored range.
+    void OnEnable() override;
 
     float minValue() const { return min_; }
     void SetMinValue(float v);
@@ -50,6 +51,14 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
 
 template <class C>
 void Slider::Describe(C& c) {
+    // Stored under the names the scripts use; scripts go through the setters, which clamp and show the value.
+    c.Field("minValue", &Slider::min_).NotScripted();
+    c.Field("maxValue", &Slider::max_).NotScripted();
+    c.Field("wholeNumbers", &Slider::whole_).NotScripted();
+    c.Field("value", &Slider::value_).NotScripted();
+    c.Field("direction", &Slider::direction_).NotScripted();
+    c.Field("fillRect", &Slider::fill_).NotScripted();
+    c.Field("handleRect", &Slider::handle_).NotScripted();
     c.Property("minValue", &Slider::minValue, &Slider::SetMinValue);
     c.Property("maxValue", &Slider::maxValue, &Slider::SetMaxValue);
     c.Property("wholeNumbers", &Slider::wholeNumbers, &Slider::SetWholeNumbers);

@@ -138,13 +138,14 @@ function Map.Build()
     end)
     Map.guide = guide
 
-    -- The map is built in the frame the scripts start, before any canvas is first laid out; the labels and the
-    -- tutorial's hole are placed in canvas units, so they come a frame later.
-    WrapLuaCoroutine(function()
-        Yield()
-        NameLabels(grid, cam)
-        guide:FocusOnRect(hole, false)
-    end)
+    NameLabels(grid, cam)
+    -- The hole stands over the keep wherever the screen's shape puts it, a cell and a margin wide. The tutorial's
+    -- canvas is an overlay, whose units are pixels.
+    local keep = cam:WorldToScreenPoint(grid:GetCellCenterWorld({ x = 0, y = 0, z = 0 }))
+    local side = 120 * cam.pixelHeight / 1334
+    hole.anchoredPosition = { x = keep.x, y = keep.y }
+    hole.sizeDelta = { x = side, y = side }
+    guide:FocusOnRect(hole, false)
 end
 
 return Map
