@@ -1,10 +1,10 @@
 #include "resources/bundle_path_redirect.h"
 
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/web_loader.h"
 #include "engine/core/log.h"
 #include "engine/scene/component.h"
 
@@ -15,24 +15,24 @@ BundlePathRedirect& BundlePathRedirect::instance() {
     return table;
 }
 
-void BundlePathRedirect::init(engine::Component& manager, const std::filesystem::path& dataPath,
-                              const std::filesystem::path& appContentPath, LoadResult callback) {
+void BundlePathRedirect::init(engine::Component& manager, const std::string& dataPath,
+                              const std::string& appContentPath, LoadResult callback) {
     m_LoadResultCallback = std::move(callback);
     std::error_code ec;
-    const auto local = dataPath / FILE_NAME;
-    const auto location = std::filesystem::is_regular_file(local, ec) ? local : appContentPath / FILE_NAME;
+    const std::string local = dataPath + std::string(FILE_NAME);
+    // The packaged copy may sit inside the application package, which only the web loader reads.
+    const std::string location =
+        std::filesystem::is_regular_file(local, ec) ? local : appContentPath + std::string(FILE_NAME);
     struct Read {
-        static engine::Routine Run(BundlePathRedirect& table, std::filesystem::path file) {
+        static engine::Routine Run(BundlePathRedirect& table, engine::WebLoader& loader, std::string address) {
             // A missing or unreadable file reads as an empty text, which changes nothing.
-            std::ifstream in(file, std::ios::binary);
-            std::ostringstream text;
-            if (in) text << in.rdbuf();
-            co_await engine::NextFrame();
-            table.ParseData(text.str());
+            auto loading = loader.Load(std::move(address));
+            auto result = co_await loading;
+            table.ParseData(result.ok ? result.text : std::string());
             if (table.m_LoadResultCallback) table.m_LoadResultCallback(true);
         }
     };
-    manager.StartRoutine(Read::Run(*this, location));
+    manager.StartRoutine(Read::Run(*this, manager.engine().Get<engine::WebLoader>(), location));
 }
 
 std::string BundlePathRedirect::GetPath(const std::string& path) const {

@@ -1,7 +1,6 @@
 #pragma once
 // The loose-file redirections: a table, read from "BundleRedirect.dat", from a bundle path to the relative path of
 // the file to open in its place, so that several bundles can share one file or a bundle can live elsewhere.
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -21,10 +20,11 @@ class BundlePathRedirect {
     /// The single table, made on first use.
     static BundlePathRedirect& instance();
     /// Reads the resource directory's copy of the file when it exists, else the packaged one, merges it into the
-    /// table and calls `callback` with true (also when the file is missing or unreadable). The read runs as a
-    /// routine of `manager`.
-    void init(engine::Component& manager, const std::filesystem::path& dataPath,
-              const std::filesystem::path& appContentPath, LoadResult callback);
+    /// table and calls `callback` with true (also when the file is missing or unreadable). Both folders end with
+    /// "/"; the packaged one may be any address of the engine's web loader. The read runs as a routine of
+    /// `manager`.
+    void init(engine::Component& manager, const std::string& dataPath, const std::string& appContentPath,
+              LoadResult callback);
     /// The file of a bundle path, or the path itself when the table does not name it. Exact comparison.
     std::string GetPath(const std::string& path) const;
     /// Merges a JSON object of texts into the table; a text under 3 characters is ignored, a malformed one

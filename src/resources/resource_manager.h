@@ -158,6 +158,9 @@ void ResourceManager::Describe(C& c) {
     c.Property("EditorMode", &R::EditorMode, &R::SetEditorMode);
     c.Field("m_EditorResourceRoot", &R::m_EditorResourceRoot).NotStored();
     c.Method("LoadPrefab", &R::LoadPrefabLua, Defaults(true));
+    c.Method("LoadPrefab",
+             static_cast<void (R::*)(const std::string&, const std::string&, HostCallback, bool)>(&R::LoadPrefab),
+             Defaults(true));
     c.Method("LoadEffect", &R::LoadEffect, Defaults(true));
     c.Method("LoadTexture2D", &R::LoadTexture2D, Defaults(true));
     c.Method("LoadTextAsset", &R::LoadTextAssetLua, Defaults(true));

@@ -18,6 +18,7 @@
 #include "engine/render/sprite_atlas.h"
 #include "engine/scene/scene.h"
 #include "engine/tilemap/tile.h"
+#include "net/register.h"
 #include "resources/register.h"
 #include "resources/resource_manager.h"
 #include "script/machine.h"
@@ -77,6 +78,13 @@ struct Authored : ::testing::Test {
             "keys": [ {"time": 0, "value": 1}, {"time": 2, "value": 3} ] } ] })");
         Write(tiles / "bad.anim", R"({ "curves": [ { "property": "colour", "keys": [ {"time": 0, "value": 1} ] } ] })");
         WritePng(app / "Assets/Map/Empty/nothing.png", 1, 1);
+        auto docs = app / "Assets/Map/Docs";
+        Write(docs / "hello.bytes", std::string("hi\0there", 8));
+        Write(docs / "notes.txt", "read me");
+        Write(docs / "Badge.prefab", R"({"objects": [{"name": "BadgeRoot"}]})");
+        Write(docs / "Flag.prefab", R"({"objects": [{"name": "FlagRoot"}]})");
+        for (const char* icon : {"a", "b", "c"})
+            WritePng(app / "Assets/Map/Icons" / (std::string(icon) + ".png"), 2, 2);
 
         auto bin = fs::read_symlink("/proc/self/exe").parent_path();
         int status = std::system((Quoted(bin / "vantor-tool") + " release " + Quoted(app) +
@@ -85,6 +93,7 @@ struct Authored : ::testing::Test {
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read(tmp.path() / "tool.err");
 
         script::RegisterScriptClasses(engine.classes());
+        RegisterNetClasses(engine.classes());
         RegisterResourcesClasses(engine.classes());
         rm = engine.scene().Create("GameManager")->AddComponent<ResourceManager>();
         ResourceSettings s;
@@ -118,7 +127,7 @@ struct Authored : ::testing::Test {
 }  // namespace
 
 TEST_F(Authored, TheToolPacksEachKindUnderItsName) {
-    EXPECT_EQ(rm->AllManifest(), (std::vector<std::string>{"map/empty", "map/tiles"}));
+    EXPECT_EQ(rm->AllManifest(), (std::vector<std::string>{"map/docs", "map/empty", "map/icons", "map/tiles"}));
 }
 
 // Host callbacks, with the sync flag either way: it changes nothing, and every load is read off the main thread.
@@ -191,6 +200,64 @@ TEST_F(Authored, LuaLoadsOfTilesClipsAndAtlases) {
         assert(got.none == nil, "a bundle without atlases calls nothing"))"))
         << Errors();
     EXPECT_NE(Errors().find("asset \"bad\" of bundle \"map/tiles\""), std::string::npos) << Errors();
+}
+
+// Every typed load of the scripts, in each of its forms, and what its callback receives.
+TEST_F(Authored, TheScriptsReachEveryTypedLoadInEachForm) {
+    script::Machine m(engine);
+    m.InstallClasses(engine.classes());
+    ASSERT_TRUE(m.DoString(R"(
+        got = {}
+        local function named(list)
+            local out = {}
+            for i = 1, list.n or #list do out[i] = list[i] and list[i].name or "-" end
+            return table.concat(out, ",")
+        end
+        local function made(template) return Engine.Instantiate(template).name end
+        function load(rm)
+            rm:LoadPrefab("docs", "Badge", function(r) got.one = made(r[1]) .. "/" .. r.n end)
+            rm:LoadPrefab("docs", {"Flag", "missing", "Badge"}, function(r)
+                got.many = made(r[1]) .. "," .. tostring(r[2]) .. "," .. made(r[3]) .. "/" .. r.n
+            end)
+            rm:LoadPrefab("docs", "missing", function(r) got.none = r.n end)
+            rm:LoadEffect("docs", function(r) got.effect = made(r[1]) .. "/" .. r.n end)
+            rm:LoadEffect("icons", function(r) got.noEffect = r.n end)
+            rm:LoadBytes("docs", {"notes", "hello"}, function(r)
+                got.bytes = r.n .. ":" .. r[1].Size .. "," .. r[2].Size .. "," .. r[2]:String(8)
+            end)
+            rm:LoadBytes("docs", {"missing"}, function(r) got.noBytes = r.n end)
+            rm:LoadTextAsset("docs", {"notes"}, function(r) got.text = r[1].text end)
+            rm:LoadScene("Map/Docs", function(name) got.scene = name end)
+            rm:LoadSprite("icons", "b", function(s) got.sprite = s.name end)
+            rm:LoadSprite("icons", "zzz", function(s) got.noSprite = true end)
+            rm:LoadSprite("icons", {"c", "a", "c", "zzz"}, function(s) got.sprites = named(s) end)
+            rm:LoadAllSprite("icons", function(s) got.all = named(s) end)
+        end
+        function ready()
+            return got.one and got.many and got.none and got.effect and got.noEffect and got.bytes and got.noBytes
+                and got.text and got.scene and got.sprite and got.sprites and got.all and true or false
+        end)"));
+    script::Value arg(static_cast<engine::Object*>(rm));
+    ASSERT_TRUE(m.CallFunction("load", std::span(&arg, 1))) << Errors();
+    ASSERT_TRUE(RunUntil([&] {
+        auto r = m.CallFunction("ready");
+        return r && !r->empty() && std::get_if<bool>(&r->front().v) && std::get<bool>(r->front().v);
+    })) << Errors();
+    ASSERT_TRUE(m.DoString(R"(
+        assert(got.one == "BadgeRoot/1", got.one)
+        assert(got.many == "FlagRoot,nil,BadgeRoot/3", got.many)
+        assert(got.none == 0, "one missing name gives an empty result")
+        assert(got.effect == "BadgeRoot/1", got.effect)
+        assert(got.noEffect == 0, "a bundle without templates gives an empty array")
+        assert(got.bytes == "2:7,8,hi\0there", got.bytes)
+        assert(got.noBytes == 0, "one missing name gives no stream")
+        assert(got.text == "read me", got.text)
+        assert(got.scene == "Map/Docs", "the name as the caller gave it")
+        assert(got.sprite == "b", got.sprite)
+        assert(got.noSprite == nil, "no match calls nothing")
+        assert(got.sprites == "a,c", "each match once, in the bundle's order: " .. got.sprites)
+        assert(got.all == "a,b,c", got.all))"))
+        << Errors();
 }
 
 // An image travels once and answers both as a texture and as a sprite of the whole image.

@@ -306,6 +306,52 @@ TEST(BundlePathRedirectTest, ParseDataMergesObjectsOfTexts) {
     EXPECT_EQ(t.size(), 2u);
 }
 
+// The resource directory's copy of the redirections wins; otherwise the packaged copy is read, also from inside the
+// application package; and a bundle opens from the file that its redirection names.
+TEST_F(Loader, RedirectionsComeFromTheResourceDirectoryOrElseThePackage) {
+    const auto app = dir / "app", data = dir / "data";
+    auto write = [](const std::filesystem::path& p, const std::string& text) {
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << text;
+    };
+    write(app / "StreamingAssets/BundleRedirect.dat", R"({"ui/a": "shared/ab", "ui/b": "shared/ab"})");
+    std::filesystem::create_directories(data);
+    const std::string packaged = "jar:file://" + app.string() + "!/assets/";
+    BundlePathRedirect table;
+    std::vector<bool> results;
+    auto read = [&](const std::string& from) {
+        auto before = results.size();
+        table.init(*rm, data.string() + "/", from, [&](bool ok) { results.push_back(ok); });
+        return RunUntil([&] { return results.size() > before; });
+    };
+    ASSERT_TRUE(read(packaged));
+    EXPECT_EQ(table.GetPath("ui/a"), "shared/ab");
+
+    write(data / "BundleRedirect.dat", R"({"ui/a": "local/a"})");
+    ASSERT_TRUE(read(packaged));
+    EXPECT_EQ(table.GetPath("ui/a"), "local/a");
+    EXPECT_EQ(table.GetPath("ui/b"), "shared/ab");  // merged over the entries already there
+
+    // Neither copy: the table stays as it was, and the read still reports success.
+    std::filesystem::remove(data / "BundleRedirect.dat");
+    ASSERT_TRUE(read("jar:file://" + (dir / "nowhere").string() + "!/assets/"));
+    EXPECT_EQ(results, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(table.size(), 2u);
+
+    Text("ui/b", {"x"});
+    std::filesystem::create_directories(dir / "shared");
+    std::filesystem::rename(dir / "ui/b", dir / "shared/ab");
+    ResourceSettings s = rm->settings();
+    s.redirect = [&table](const std::string& p) { return table.GetPath(p); };
+    rm->Configure(s);
+    Init();
+    std::vector<std::string> got;
+    rm->LoadTextAsset(
+        "ui/b", {"x"}, [&](const ResourceManager::AssetList& l) { got = Texts(l); }, true);
+    ASSERT_TRUE(RunUntil([&] { return !got.empty(); }));
+    EXPECT_EQ(got, (std::vector<std::string>{"ui/b:x"}));
+}
+
 TEST(ResourceManagerDescription, Compiles) {
     engine::NullReader r;
     ResourceManager::Describe(r);

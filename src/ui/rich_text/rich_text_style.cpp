@@ -79,6 +79,12 @@ std::shared_ptr<RichTextStyle> RichTextStyle::Instance() {
     return slot.registry;
 }
 
+std::shared_ptr<RichTextStyle> RichTextStyle::Create() {
+    auto registry = std::make_shared<RichTextStyle>();
+    ConnectRichTextServices(*registry);
+    return registry;
+}
+
 RichTextStyle::Style RichTextStyle::ParseStyle(const std::string& jsonData) {
     nlohmann::json j;
     try {

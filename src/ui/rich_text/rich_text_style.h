@@ -90,6 +90,9 @@ class RichTextStyle : public engine::Object {
 
     /// The shared registry, made on first use.
     static std::shared_ptr<RichTextStyle> Instance();
+    /// A further registry, as the scripts make one: it takes the registered managers at once, as the shared one
+    /// does.
+    static std::shared_ptr<RichTextStyle> Create();
 
     /// Reads `jsonData` into a style stored under `keyName`, then loads the emote pools again. Throws
     /// std::invalid_argument on malformed JSON or a member of the wrong type; nothing is stored then.
@@ -124,7 +127,7 @@ class RichTextStyle : public engine::Object {
 
 template <class C>
 void RichTextStyle::Describe(C& c) {
-    c.template Constructor<>();
+    c.Factory(&RichTextStyle::Create);
     c.StaticProperty("Instance", &RichTextStyle::Instance);
     c.Method("GetStyle", &RichTextStyle::GetStyle);
     c.Method("AddStyle", &RichTextStyle::AddStyle);

@@ -16,7 +16,9 @@
 #include "engine/render/texture.h"
 #include "engine/scene/scene_file.h"
 #include "resources/resource_manager.h"
+#include "script/machine.h"
 #include "script/register.h"
+#include "script/stack.h"
 #include "ui/register.h"
 #include "ui/rich_text/rich_text_style.h"
 #include "ui/ui_fixture.h"
@@ -303,6 +305,28 @@ TEST_F(RichTextManagers, PooledEmotesShowAtOnceAndAMissingSheetLeavesItsPlacehol
     EXPECT_EQ(images[1]->color().a, 0.0f);
     EXPECT_EQ(RichTextStyle::PoolManagerOf(*RichTextStyle::Instance()), pools);
     EXPECT_EQ(RichTextStyle::ResourceManagerOf(*RichTextStyle::Instance()), resources);
+}
+
+// A registry that a script makes takes the registered managers as the shared one does, and stays its own.
+TEST_F(RichTextManagers, ARegistryThatAScriptMakesTakesTheManagers) {
+    script::RegisterScriptClasses(engine.classes());
+    RegisterUiClasses(engine.classes());
+    script::Machine m(engine);
+    m.InstallClasses(engine.classes());
+    ASSERT_TRUE(m.DoString(R"(
+        mine = RichTextStyle()
+        mine:AddStyle("own", '{"fontSize": 12}')
+        assert(mine ~= RichTextStyle.Instance, "a new registry")
+        assert(RichTextStyle.Instance:GetStyle("own").fontSize == 0, "its styles are its own")
+    )"));
+    lua_State* L = m.state();
+    lua_getglobal(L, "mine");
+    auto* mine = script::Stack<RichTextStyle*>::Check(L, -1, script::Site{"mine"});
+    lua_pop(L, 1);
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(mine->GetStyle("own").fontSize, 12);
+    EXPECT_EQ(RichTextStyle::PoolManagerOf(*mine), pools);
+    EXPECT_EQ(RichTextStyle::ResourceManagerOf(*mine), resources);
 }
 
 }  // namespace
