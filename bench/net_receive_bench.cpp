@@ -35,6 +35,14 @@ double Since(Clock::time_point t0) {
 
 using bench::Listener;
 
+void Relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
 bool SendAll(int fd, std::span<const std::uint8_t> bytes) {
     while (!bytes.empty()) {
         const auto n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
@@ -82,6 +90,8 @@ struct GameConnection {
     bool ok() const { return queues && peer >= 0; }
 
     // Takes `count` packets as fast as they come, checking each one's size; false after a five-second stall.
+    // Between empty looks it lets the processor rest, as a waiting thread should, so that a spin on a sibling
+    // hardware thread does not slow the receiving thread down.
     bool Drain(std::size_t count, std::size_t body, Zub::PacketStream& into) {
         auto last = Clock::now();
         std::uint32_t misses = 0;
@@ -90,7 +100,7 @@ struct GameConnection {
                 if (static_cast<std::size_t>(into.Size()) != body) return false;
                 ++got;
                 misses = 0;
-            } else if (++misses % 4096 == 0) {
+            } else if (Relax(), ++misses % 4096 == 0) {
                 // Looking at the clock only now and then keeps the spin from costing more than the packets.
                 if (misses == 4096)
                     last = Clock::now();

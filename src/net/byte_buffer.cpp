@@ -21,7 +21,8 @@ namespace {
 
 ByteBuffer::ByteBuffer() : mode_(Mode::Writer) {}
 
-ByteBuffer::ByteBuffer(std::span<const std::uint8_t> data) : mode_(Mode::Reader), bytes_(data.begin(), data.end()) {}
+ByteBuffer::ByteBuffer(std::optional<std::vector<std::uint8_t>> data)
+    : mode_(data ? Mode::Reader : Mode::Writer), bytes_(data ? std::move(*data) : std::vector<std::uint8_t>()) {}
 
 void ByteBuffer::Close() {
     mode_ = Mode::Closed;

@@ -2,6 +2,7 @@
 // A packet builder or reader for the scripts: little-endian numbers, strings ended by one zero byte, byte arrays
 // preceded by a 32-bit length. One made empty is a writer that grows; one made over bytes is a reader of them.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,8 +18,8 @@ class ByteBuffer : public engine::Object {
   public:
     /// An empty writer.
     ByteBuffer();
-    /// A reader over a copy of `data`.
-    explicit ByteBuffer(std::span<const std::uint8_t> data);
+    /// A reader over a copy of `data`; without data (nil, for a script), an empty writer.
+    explicit ByteBuffer(std::optional<std::vector<std::uint8_t>> data);
 
     /// Ends the buffer: every later operation is an error.
     void Close();
@@ -103,7 +104,7 @@ class ByteBuffer : public engine::Object {
 template <class C>
 void ByteBuffer::Describe(C& c) {
     c.template Constructor<>();
-    c.template Constructor<std::span<const std::uint8_t>>();
+    c.template Constructor<std::optional<std::vector<std::uint8_t>>>();
     c.Method("Close", &ByteBuffer::Close);
     c.Method("Flush", &ByteBuffer::Flush);
     c.Method("write_bool", &ByteBuffer::write_bool);

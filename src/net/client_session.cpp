@@ -19,13 +19,13 @@ ClientSession::~ClientSession() {
     mProtocolSession->Disconnect();
 }
 
-bool ClientSession::OnRead(std::span<const std::uint8_t> body) {
-    // The queues are held from the first frame of a read to its end, rather than looked up for each frame.
+std::size_t ClientSession::OnRead(std::span<const std::uint8_t> run, std::span<const BodyAt> bodies) {
+    // The queues are held from the first frames of a read to its end, rather than looked up for each run.
     if (!reading_) reading_ = mTcpNetworkQueue.lock();
-    if (!reading_) return true;
-    if (reading_->OfferReceivePacket(body)) return true;
-    reading_.reset();
-    return false;
+    if (!reading_) return bodies.size();
+    const std::size_t taken = reading_->OfferReceivePackets(run, bodies);
+    if (taken < bodies.size()) reading_.reset();
+    return taken;
 }
 
 bool ClientSession::OnReadEnd() {

@@ -23,7 +23,7 @@ class ClientSession final : public IClientSession, public std::enable_shared_fro
     /// The connection.
     const std::shared_ptr<TCPSession>& protocolSession() const { return mProtocolSession; }
 
-    bool OnRead(std::span<const std::uint8_t> body) override;
+    std::size_t OnRead(std::span<const std::uint8_t> run, std::span<const BodyAt> bodies) override;
     bool OnReadEnd() override;
     void OnConnected() override;
     void OnDisconnected() override;

@@ -20,6 +20,12 @@ struct FrameCut {
     std::size_t frameSize = 0;
 };
 
+/// Where one frame body lies in a run of received bytes.
+struct BodyAt {
+    std::uint32_t begin;
+    std::uint32_t size;
+};
+
 /// Splits a byte stream into frames; one resolver serves one connection, on its receiving thread.
 class IProtocolResolver {
   public:
@@ -39,7 +45,27 @@ class BytesProtocolResolver final : public engine::Object, public IProtocolResol
     /// The largest body a frame can carry.
     static constexpr std::size_t kMaxBody = 0x7FFF;
 
-    FrameCut PacketProtocolResolve(std::span<const std::uint8_t> bytes) const override;
+    FrameCut PacketProtocolResolve(std::span<const std::uint8_t> bytes) const override { return Cut(bytes); }
+    /// The same, for callers that know the resolver's type and may inline it.
+    static FrameCut Cut(std::span<const std::uint8_t> bytes) {
+        FrameCut cut;
+        if (bytes.size() < kLengthSize) {
+            cut.frameSize = kLengthSize;
+            return cut;
+        }
+        const std::size_t length = (std::size_t{bytes[0]} << 8) | bytes[1];
+        // The length is a signed 16-bit number on the wire: a set top bit is no frame at all.
+        if (length > kMaxBody) {
+            cut.status = FrameCut::Status::Invalid;
+            return cut;
+        }
+        cut.frameSize = length + kLengthSize;
+        if (bytes.size() < cut.frameSize) return cut;
+        cut.status = FrameCut::Status::Complete;
+        cut.bodyOffset = kLengthSize;
+        cut.bodySize = length;
+        return cut;
+    }
 };
 
 /// The convention that the scripts follow inside a body: a 2-byte message id, then the payload. No host code reads it.

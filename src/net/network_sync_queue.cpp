@@ -1,5 +1,7 @@
 #include "net/network_sync_queue.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 
 namespace Zub {
@@ -8,15 +10,32 @@ namespace {
 constexpr int kStateQueuePower = 2;
 }
 
-std::span<const std::uint8_t> PacketBatch::Next() {
-    const std::size_t begin = next_ == 0 ? 0 : ends_[next_ - 1];
-    const std::size_t end = ends_[next_++];
-    return std::span(bytes_).subspan(begin, end - begin);
+PacketBatch::PacketBatch() {
+    // Small frames then never make it grow; a batch of large ones grows once, and is pooled.
+    bytes_.reserve(kMaxBytes + 4096);
+    bodies_.reserve(kMaxFrames);
+}
+
+std::size_t PacketBatch::Append(std::span<const std::uint8_t> run, std::span<const BodyAt> bodies) {
+    if (bodies.empty()) return 0;
+    const std::size_t base = bytes_.size();
+    const std::uint32_t first = bodies.front().begin;
+    const std::size_t limit = std::min(bodies.size(), kMaxFrames - std::min(bodies_.size(), kMaxFrames));
+    std::size_t n = 0;
+    for (; n < limit; ++n) {
+        const std::size_t at = base + (bodies[n].begin - first);
+        if (at >= kMaxBytes) break;
+        bodies_.push_back({static_cast<std::uint32_t>(at), bodies[n].size});
+    }
+    if (n == 0) return 0;
+    const auto from = run.subspan(first, bodies[n - 1].begin + bodies[n - 1].size - first);
+    bytes_.insert(bytes_.end(), from.begin(), from.end());
+    return n;
 }
 
 void PacketBatch::Clear() {
     bytes_.clear();
-    ends_.clear();
+    bodies_.clear();
     next_ = 0;
 }
 
@@ -28,7 +47,7 @@ NetworkSyncQueue::NetworkSyncQueue()
 // --- receiving thread ---
 
 std::unique_ptr<PacketBatch> NetworkSyncQueue::PopReuseBatch() {
-    if (drainPool_.exchange(false)) {
+    if (drainPool_.load(std::memory_order_relaxed) && drainPool_.exchange(false)) {
         while (reuse_->Pop()) {
         }
     }
@@ -47,11 +66,16 @@ bool NetworkSyncQueue::PushGathered() {
     return true;
 }
 
-bool NetworkSyncQueue::OfferToNewBatch(std::span<const std::uint8_t> body) {
-    if (gathering_ && !PushGathered()) return false;  // full, and no slot for it
-    gathering_ = PopReuseBatch();
-    gathering_->Append(body);
-    return true;
+std::size_t NetworkSyncQueue::OfferReceivePackets(std::span<const std::uint8_t> run, std::span<const BodyAt> bodies) {
+    std::size_t taken = 0;
+    while (taken < bodies.size()) {
+        if (!gathering_ || gathering_->Full()) {
+            if (gathering_ && !PushGathered()) break;  // full, and no slot for it
+            gathering_ = PopReuseBatch();
+        }
+        taken += gathering_->Append(run, bodies.subspan(taken));
+    }
+    return taken;
 }
 
 bool NetworkSyncQueue::FlushReceivePackets() {

@@ -7,9 +7,10 @@
 //   reuse (pool)   main thread          receiving thread
 //   state events   connection thread    main thread
 //
-// The frames cut from one read travel together: the receiving thread gathers their bodies into one batch and
-// queues the batch once, and the main thread takes the batch's bodies one at a time. One slot, one pool packet
-// and one wake-up per batch, rather than per frame, is what lets small frames keep up with the socket.
+// The frames cut from one read travel together: the receiving thread copies their bodies into one batch a run at
+// a time and queues the batch once, and the main thread takes the batch's bodies one at a time. One copy per run,
+// and one slot and one pool batch per batch, rather than per frame, is what lets small frames keep up with the
+// socket.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -18,33 +19,38 @@
 #include <span>
 #include <vector>
 
+#include "net/frame_resolver.h"
 #include "net/lock_free_queue.h"
 #include "net/packet_stream.h"
 #include "net/tcp_common.h"
 
 namespace Zub {
 
-/// The bodies of consecutive frames, back to back. Cleared, it keeps its storage for the next batch.
+/// The bodies of consecutive frames, copied a run at a time with whatever lies between them (their length
+/// fields). Cleared, it keeps its storage for the next batch.
 class PacketBatch {
   public:
-    /// A batch is closed once it holds this many frames or body bytes, which bounds what a full queue holds.
+    /// A batch is closed once it holds this many frames or bytes, which bounds what a full queue holds.
     static constexpr std::size_t kMaxFrames = 256;
     static constexpr std::size_t kMaxBytes = 16 * 1024;
 
-    bool Full() const { return ends_.size() >= kMaxFrames || bytes_.size() >= kMaxBytes; }
-    bool Empty() const { return ends_.empty(); }
-    void Append(std::span<const std::uint8_t> body) {
-        bytes_.insert(bytes_.end(), body.begin(), body.end());
-        ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
-    }
+    PacketBatch();
+    bool Full() const { return bodies_.size() >= kMaxFrames || bytes_.size() >= kMaxBytes; }
+    bool Empty() const { return bodies_.empty(); }
+    /// Takes the leading bodies of `run` (in order, each inside it) while the batch is not full, with one copy of
+    /// the bytes from the first body to the last one taken; returns how many it took.
+    std::size_t Append(std::span<const std::uint8_t> run, std::span<const BodyAt> bodies);
     /// Consumer: whether a body is left, and the next one (valid until the batch is cleared).
-    bool HasNext() const { return next_ < ends_.size(); }
-    std::span<const std::uint8_t> Next();
+    bool HasNext() const { return next_ < bodies_.size(); }
+    std::span<const std::uint8_t> Next() {
+        const BodyAt at = bodies_[next_++];
+        return std::span(bytes_).subspan(at.begin, at.size);
+    }
     void Clear();
 
   private:
     std::vector<std::uint8_t> bytes_;
-    std::vector<std::uint32_t> ends_;  // where each body ends in bytes_
+    std::vector<BodyAt> bodies_;  // places in bytes_
     std::size_t next_ = 0;
 };
 
@@ -54,13 +60,15 @@ class NetworkSyncQueue {
     NetworkSyncQueue();
 
     // Receiving thread.
-    /// Adds a copy of a frame body to the batch being gathered. False when that batch is full and the receive
-    /// queue has no room for it: the caller keeps the frame and waits for the room callback, which the main thread
-    /// calls once it has taken a batch.
+    /// Adds copies of the bodies of a run of frames to the batch being gathered, queueing each batch that fills.
+    /// Returns how many it took: fewer than given when a batch is full and the receive queue has no room for it.
+    /// The caller then keeps the rest and waits for the room callback, which the main thread calls once it has
+    /// taken a batch.
+    std::size_t OfferReceivePackets(std::span<const std::uint8_t> run, std::span<const BodyAt> bodies);
+    /// The same for one body.
     bool OfferReceivePacket(std::span<const std::uint8_t> body) {
-        if (!gathering_ || gathering_->Full()) return OfferToNewBatch(body);
-        gathering_->Append(body);
-        return true;
+        const BodyAt at{0, static_cast<std::uint32_t>(body.size())};
+        return OfferReceivePackets(body, std::span(&at, 1)) == 1;
     }
     /// Queues the batch being gathered, when it holds anything. False as for OfferReceivePacket: the bodies stay
     /// gathered until a later flush.
@@ -94,7 +102,6 @@ class NetworkSyncQueue {
     void ResetAll();
 
   private:
-    bool OfferToNewBatch(std::span<const std::uint8_t> body);
     std::unique_ptr<PacketBatch> PopReuseBatch();
     bool PushGathered();
     /// The next body, taking a new batch from the receive queue when the current one is spent; none when empty.

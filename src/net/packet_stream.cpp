@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "net/byte_order.h"
+#include "script/function.h"
 
 namespace Zub {
 
@@ -172,6 +173,14 @@ void PacketStream::Push(std::span<const std::uint8_t> data, std::int32_t bytes) 
     if (bytes < 0) Fail("Push", "negative length");
     if (static_cast<std::size_t>(bytes) > data.size()) Fail("Push", "more bytes than the data holds");
     WriteBytes("Push", data.first(static_cast<std::size_t>(bytes)));
+}
+
+void PacketStream::PushValue(const script::Value& v) {
+    if (const auto* d = std::get_if<double>(&v.v)) return Push(*d);
+    if (const auto* i = std::get_if<std::int64_t>(&v.v)) return Push(*i);
+    if (const auto* u = std::get_if<std::uint64_t>(&v.v)) return Push(*u);
+    if (const auto* text = v.AsString()) return Push(std::string_view(*text));
+    throw std::invalid_argument("Push takes a number, a 64-bit integer or a text (or a byte string and a count)");
 }
 
 void PacketStream::WriteBuffer(std::span<const std::uint8_t> data) {

@@ -12,6 +12,10 @@
 
 #include "engine/core/object.h"
 
+namespace script {
+struct Value;
+}
+
 namespace Zub {
 
 class PacketStream : public engine::Object {
@@ -75,6 +79,9 @@ class PacketStream : public engine::Object {
     void WriteUInt32(std::uint32_t v) { Push(v); }
     /// All bytes of `data` at Position.
     void WriteBuffer(std::span<const std::uint8_t> data);
+    /// A script's Push of one value, by its Lua type: a number pushes a double, a signed or unsigned 64-bit
+    /// integer 8 bytes of its own kind, a text its bytes; anything else is an error.
+    void PushValue(const script::Value& v);
 
   private:
     std::size_t CheckRange(const char* member, std::int64_t count) const;
@@ -106,13 +113,11 @@ void PacketStream::Describe(C& c) {
     c.Method("UInt64", &PacketStream::UInt64);
     c.Method("Double", &PacketStream::Double);
     c.Method("String", &PacketStream::String);
-    // A Lua number pushes a double, 64-bit integer objects push 8 bytes; 16- and 32-bit go through Write*.
+    // One value is pushed by its Lua type (a number would pass for a 64-bit integer, and one for a number);
+    // 16- and 32-bit integers go through Write*.
     c.Method("Push",
              static_cast<void (PacketStream::*)(std::span<const std::uint8_t>, std::int32_t)>(&PacketStream::Push));
-    c.Method("Push", static_cast<void (PacketStream::*)(double)>(&PacketStream::Push));
-    c.Method("Push", static_cast<void (PacketStream::*)(std::int64_t)>(&PacketStream::Push));
-    c.Method("Push", static_cast<void (PacketStream::*)(std::uint64_t)>(&PacketStream::Push));
-    c.Method("Push", static_cast<void (PacketStream::*)(std::string_view)>(&PacketStream::Push));
+    c.Method("Push", &PacketStream::PushValue);
     c.Method("WriteInt16", &PacketStream::WriteInt16);
     c.Method("WriteUInt16", &PacketStream::WriteUInt16);
     c.Method("WriteInt32", &PacketStream::WriteInt32);

@@ -13,6 +13,10 @@ namespace vantor {
 
 using Zub::IoPool;
 
+namespace {
+constexpr const char* kBrokenCommand = "RemoteLog: a command frame with an impossible length";
+}  // namespace
+
 /// One connection: its socket and receive state, on a strand of the connection pool.
 struct RemoteLog::Link : Zub::PoolUser, std::enable_shared_from_this<Link> {
     explicit Link(std::shared_ptr<IoPool::Impl> p)
@@ -212,16 +216,8 @@ void RemoteLog::OnConnected(const std::shared_ptr<Link>& link, bool ok, const st
             auto self = weak.lock();
             if (link->closed || !self) return;
             if (e || n == 0) return self->OnLost(link, "");
-            link->cutter.Feed(std::span(link->buffer.data(), n));
-            while (auto command = link->cutter.Next()) {
-                engine::LogInfo("recv cmd : {}", *command);
-                self->ToMain([command = std::move(*command)] {
-                    const script::Value args[] = {script::Value(command)};
-                    Util::CallMethod("Game", "OnProcCmd", args);
-                });
-            }
-            if (link->cutter.broken())
-                return self->OnLost(link, "RemoteLog: a command frame with an impossible length");
+            if (!self->TakeCommands(link->cutter, std::span(link->buffer.data(), n)))
+                return self->OnLost(link, kBrokenCommand);
             (*this)();
         }
         void operator()() const {
@@ -230,6 +226,36 @@ void RemoteLog::OnConnected(const std::shared_ptr<Link>& link, bool ok, const st
     };
     Reader{Weak(), link}();
     Pump(link);
+}
+
+void RemoteLog::setConnectFunction(const script::LuaFunction& fn) {
+    setConnectCallback(fn ? OnConnectResult([fn](bool connected) { fn.Call(connected); }) : nullptr);
+    scriptCallbacks_[0] = fn;
+}
+
+void RemoteLog::setDisconnectFunction(const script::LuaFunction& fn) {
+    setDisconnectCallback(fn ? OnDisconnect([fn] { fn.Call(); }) : nullptr);
+    scriptCallbacks_[1] = fn;
+}
+
+bool RemoteLog::TakeCommands(RemoteLogCutter& cutter, std::span<const std::uint8_t> received) {
+    cutter.Feed(received);
+    while (auto command = cutter.Next()) {
+        engine::LogInfo("recv cmd : {}", *command);
+        ToMain([command = std::move(*command)] {
+            const script::Value args[] = {script::Value(command)};
+            Util::CallMethod("Game", "OnProcCmd", args);
+        });
+    }
+    return !cutter.broken();
+}
+
+void RemoteLog::ReadCallback(std::span<const std::uint8_t> received) {
+    auto log = Instance();
+    if (received.empty() || !log->TakeCommands(log->handedOver_, received)) {
+        if (!received.empty()) engine::LogWarning("{}", kBrokenCommand);
+        log->handedOver_ = {};
+    }
 }
 
 void RemoteLog::OnLost(const std::shared_ptr<Link>& link, const std::string& warning) {

@@ -11,11 +11,13 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "net/remote_log_frame.h"
+#include "script/function.h"
 
 namespace vantor {
 
@@ -46,13 +48,28 @@ class RemoteLog : public engine::Object {
     /// Messages waiting to be sent (tests read it).
     std::size_t pendingCount() const;
 
-    void setConnectCallback(OnConnectResult fn) { m_connectCallback = std::move(fn); }
-    void setDisconnectCallback(OnDisconnect fn) { m_disconnectCallback = std::move(fn); }
-    bool hasConnectCallback() const { return bool(m_connectCallback); }
-    bool hasDisconnectCallback() const { return bool(m_disconnectCallback); }
+    void setConnectCallback(OnConnectResult fn) {
+        m_connectCallback = std::move(fn);
+        scriptCallbacks_[0].Reset();
+    }
+    void setDisconnectCallback(OnDisconnect fn) {
+        m_disconnectCallback = std::move(fn);
+        scriptCallbacks_[1].Reset();
+    }
+    /// The scripts' side of the two callbacks: a Lua function that a script set reads back as itself (one that
+    /// host code set reads as nil), so that a script can chain to the one before.
+    void setConnectFunction(const script::LuaFunction& fn);
+    void setDisconnectFunction(const script::LuaFunction& fn);
+    const script::LuaFunction& connectFunction() const { return scriptCallbacks_[0]; }
+    const script::LuaFunction& disconnectFunction() const { return scriptCallbacks_[1]; }
 
     /// Any thread, inside the logger: files the message and asks for a send; never logs.
     void OnLog(const std::string& text, const std::string& stack, engine::LogType type);
+
+    /// A completed receive of the running engine's instance, as a script hands it over: the bytes received. Each
+    /// command that they complete goes to Game.OnProcCmd at the next frame, as the socket's do; an empty receipt
+    /// ends the chain and forgets a command begun, and an impossible length does the same with a warning line.
+    static void ReadCallback(std::span<const std::uint8_t> received);
 
     struct Listeners;
 
@@ -63,6 +80,9 @@ class RemoteLog : public engine::Object {
     template <class F>
     void ToMainSelf(F&& fn);
     void ConnectHost();
+    /// Feeds received bytes to a cutter and hands each whole command to Game.OnProcCmd at the next frame; false
+    /// when the stream broke.
+    bool TakeCommands(RemoteLogCutter& cutter, std::span<const std::uint8_t> received);
     void OnConnected(const std::shared_ptr<Link>& link, bool ok, const std::string& error);
     void OnLost(const std::shared_ptr<Link>& link, const std::string& warning);
     /// Any thread: the current connection sends the oldest waiting message unless a send is in flight.
@@ -86,7 +106,9 @@ class RemoteLog : public engine::Object {
     OnConnectResult m_connectCallback;
     OnDisconnect m_disconnectCallback;
     std::atomic<bool> m_isListener{false};
-    std::weak_ptr<Listeners> listeners_;  // of the engine whose logger this instance listens to
+    std::weak_ptr<Listeners> listeners_;      // of the engine whose logger this instance listens to
+    script::LuaFunction scriptCallbacks_[2];  // connect, disconnect
+    RemoteLogCutter handedOver_;              // the main thread's: receipts that scripts hand to ReadCallback
 };
 
 template <class C>
@@ -95,10 +117,10 @@ void RemoteLog::Describe(C& c) {
     c.Method("Start", &RemoteLog::Start);
     c.Method("Shutdown", &RemoteLog::Shutdown);
     c.Method("Disconnect", &RemoteLog::Disconnect);
+    c.Static("ReadCallback", &RemoteLog::ReadCallback);
     c.Property("connectState", &RemoteLog::connectState);
-    // Read, they tell whether a callback is set.
-    c.Property("connectCallback", &RemoteLog::hasConnectCallback, &RemoteLog::setConnectCallback);
-    c.Property("disconnectCallback", &RemoteLog::hasDisconnectCallback, &RemoteLog::setDisconnectCallback);
+    c.Property("connectCallback", &RemoteLog::connectFunction, &RemoteLog::setConnectFunction);
+    c.Property("disconnectCallback", &RemoteLog::disconnectFunction, &RemoteLog::setDisconnectFunction);
     c.StaticProperty("Instance", &RemoteLog::Instance);
 }
 

@@ -42,11 +42,11 @@ void RemoteLogStart::Describe(C& c) {
     c.Field("host", &RemoteLogStart::host);
     c.Field("port", &RemoteLogStart::port);
     c.Property(
-        "connectCallback", +[](RemoteLogStart& s) { return s.log->hasConnectCallback(); },
-        &RemoteLogStart::setConnectCallback);
+        "connectCallback", +[](RemoteLogStart& s) { return s.log->connectFunction(); },
+        +[](RemoteLogStart& s, const script::LuaFunction& fn) { s.log->setConnectFunction(fn); });
     c.Property(
-        "disconnectCallback", +[](RemoteLogStart& s) { return s.log->hasDisconnectCallback(); },
-        &RemoteLogStart::setDisconnectCallback);
+        "disconnectCallback", +[](RemoteLogStart& s) { return s.log->disconnectFunction(); },
+        +[](RemoteLogStart& s, const script::LuaFunction& fn) { s.log->setDisconnectFunction(fn); });
 }
 
 class RemoteLogAutoConnect : public engine::Component {

@@ -1,6 +1,7 @@
 #include "net/tcp_session.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/log.h"
 #include "net/tcp_common.h"
@@ -45,8 +46,10 @@ void TCPSession::SetClientSession(std::weak_ptr<IClientSession> client) {
 }
 
 void TCPSession::SetProtocolResolver(std::shared_ptr<const IProtocolResolver> resolver) {
-    OnStrand(
-        [self = Self(), resolver = std::move(resolver)]() mutable { self->mProtocolResolver = std::move(resolver); });
+    OnStrand([self = Self(), resolver = std::move(resolver)]() mutable {
+        self->gameFrames_ = dynamic_cast<const BytesProtocolResolver*>(resolver.get());
+        self->mProtocolResolver = std::move(resolver);
+    });
 }
 
 // --- connecting (strand) ---
@@ -189,30 +192,46 @@ bool TCPSession::CutFrames(IClientSession& client) {
 }
 
 bool TCPSession::CutFrom(std::span<const std::uint8_t> bytes, IClientSession& client, std::size_t& consumed) {
+    if (gameFrames_) return CutRuns(*gameFrames_, bytes, client, consumed);
+    return CutRuns(*mProtocolResolver, bytes, client, consumed);
+}
+
+template <class Resolver>
+bool TCPSession::CutRuns(const Resolver& resolver, std::span<const std::uint8_t> bytes, IClientSession& client,
+                         std::size_t& consumed) {
+    // Frames are cut a run at a time and given together: per frame there is only the cut itself.
+    std::array<BodyAt, kRunFrames> bodies;
+    std::array<std::size_t, kRunFrames> ends;  // where each frame of the run ends, from the run's start
     for (;;) {
-        const auto rest = bytes.subspan(consumed);
-        const FrameCut cut = mProtocolResolver->PacketProtocolResolve(rest);
-        switch (cut.status) {
-            case FrameCut::Status::Invalid:
-                engine::LogWarning("game connection: the server sent a frame length outside the frame format; closing");
-                OnDisconnect();
-                return false;
-            case FrameCut::Status::Incomplete:
-                needed_ = std::max(cut.frameSize, rest.size() + 1);
-                return true;
-            case FrameCut::Status::Complete:
-                if (!client.OnRead(rest.subspan(cut.bodyOffset, cut.bodySize))) {
-                    needed_ = 1;
-                    paused_ = true;
-                    return true;
-                }
-                consumed += cut.frameSize;
-                if (consumed == bytes.size()) {
-                    needed_ = 1;
-                    return true;
-                }
+        const auto run = bytes.subspan(consumed);
+        std::size_t n = 0, at = 0;
+        FrameCut::Status stop = FrameCut::Status::Complete;
+        while (n < kRunFrames && at < run.size()) {
+            const FrameCut cut = resolver.PacketProtocolResolve(run.subspan(at));
+            if (cut.status == FrameCut::Status::Incomplete) needed_ = std::max(cut.frameSize, run.size() - at + 1);
+            if (cut.status != FrameCut::Status::Complete) {
+                stop = cut.status;
                 break;
+            }
+            bodies[n] = {static_cast<std::uint32_t>(at + cut.bodyOffset), static_cast<std::uint32_t>(cut.bodySize)};
+            at += cut.frameSize;
+            ends[n++] = at;
         }
+        if (at == run.size()) needed_ = 1;
+        const std::size_t taken = n > 0 ? client.OnRead(run.first(at), std::span(bodies).first(n)) : 0;
+        if (taken < n) {
+            consumed += taken > 0 ? ends[taken - 1] : 0;
+            needed_ = 1;
+            paused_ = true;
+            return true;
+        }
+        consumed += at;
+        if (stop == FrameCut::Status::Invalid) {
+            engine::LogWarning("game connection: the server sent a frame length outside the frame format; closing");
+            OnDisconnect();
+            return false;
+        }
+        if (n < kRunFrames || consumed == bytes.size()) return true;
     }
 }
 

@@ -26,9 +26,10 @@ namespace Zub {
 class IClientSession {
   public:
     virtual ~IClientSession() = default;
-    /// Takes a copy of one frame body. False: no room now. The session keeps the frame, stops receiving, and goes on
-    /// when told (TCPSession::ResumeReceive).
-    virtual bool OnRead(std::span<const std::uint8_t> body) = 0;
+    /// Takes copies of the bodies of a run of frames that lie one after the other in `run`, and returns how many it
+    /// took. Fewer than given: no room now. The session keeps the rest, stops receiving, and goes on when told
+    /// (TCPSession::ResumeReceive).
+    virtual std::size_t OnRead(std::span<const std::uint8_t> run, std::span<const BodyAt> bodies) = 0;
     /// The frames of one read have been given: they go on together. False: no room now, as for OnRead; the bodies
     /// already taken wait with the client session.
     virtual bool OnReadEnd() = 0;
@@ -78,6 +79,8 @@ class TCPSession : public engine::Object {
 
     /// Reads of what the socket already holds before the session waits for more.
     static constexpr int kReadsBeforeWait = 8;
+    /// Frames cut before the client session is given them together.
+    static constexpr std::size_t kRunFrames = 256;
 
     explicit TCPSession(std::shared_ptr<IoPool::Impl> pool);
     std::shared_ptr<TCPSession> Self() { return std::static_pointer_cast<TCPSession>(shared_from_this()); }
@@ -93,6 +96,9 @@ class TCPSession : public engine::Object {
     /// Gives the client every complete frame at the start of `bytes`, adding the bytes they took to `consumed`,
     /// and sets needed_ for the rest. False: the connection was closed.
     bool CutFrom(std::span<const std::uint8_t> bytes, IClientSession& client, std::size_t& consumed);
+    template <class Resolver>
+    bool CutRuns(const Resolver& resolver, std::span<const std::uint8_t> bytes, IClientSession& client,
+                 std::size_t& consumed);
     void SendFlush();
     void OnSend(std::uint64_t generation, bool failed, std::size_t bytes);
     void OnDisconnect();
@@ -112,6 +118,7 @@ class TCPSession : public engine::Object {
     std::unique_ptr<CircularBuffer> mReceiveBuffer;
     std::vector<std::uint8_t> mReadQueueBuffer;  // the frame being cut, copied out of the ring
     std::shared_ptr<const IProtocolResolver> mProtocolResolver;
+    const BytesProtocolResolver* gameFrames_ = nullptr;  // mProtocolResolver, when it is the game's: called directly
     std::weak_ptr<IClientSession> mClientSession;
     std::uint64_t generation_ = 0;  // one per socket: completions of an earlier socket are ignored
     bool lossReported_ = true;      // the loss of the current socket was told (or it never connected)

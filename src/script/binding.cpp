@@ -1,6 +1,7 @@
 // The non-template half of the binding layer: proxies, class tables and metatables, conversions of value tables,
 // boxed 64-bit integers, references and the error messages.
 #include <cstring>
+#include <exception>
 #include <string>
 
 #include <fmt/format.h>
@@ -373,6 +374,20 @@ void PushUInt64(lua_State* L, std::uint64_t v) {
 // ---- class tables and metatables ----
 
 namespace {
+/// Reads or writes through an accessor. A getter or setter that throws is a Lua error naming the member and the
+/// fault, raised outside the catch; left alone, it would reach the script as a bare "C++ exception".
+template <class F>
+void Access(lua_State* L, const Accessor& a, F&& step) {
+    std::string what;
+    try {
+        step();
+        return;
+    } catch (const std::exception& e) {
+        what = e.what();
+    }
+    luaL_error(L, "%s: %s", a.site.c_str(), what.c_str());
+}
+
 int InstanceIndex(lua_State* L) {
     lua_pushvalue(L, 2);
     lua_rawget(L, lua_upvalueindex(1));
@@ -382,7 +397,7 @@ int InstanceIndex(lua_State* L) {
     if (t == LUA_TUSERDATA) {
         auto* a = static_cast<Accessor*>(lua_touserdata(L, -1));
         engine::Object* self = CheckObject(L, 1, *cls, a->site.c_str(), false);
-        a->Get(L, self);
+        Access(L, *a, [&] { a->Get(L, self); });
         return 1;
     }
     return luaL_error(L, "%s has no member '%s'", cls->name, lua_tostring(L, 2) ? lua_tostring(L, 2) : "?");
@@ -397,7 +412,7 @@ int InstanceNewIndex(lua_State* L) {
         auto* a = static_cast<Accessor*>(lua_touserdata(L, -1));
         if (a->readOnly) return luaL_error(L, "%s is read-only", a->site.c_str());
         engine::Object* self = CheckObject(L, 1, *cls, a->site.c_str(), false);
-        a->Set(L, self, 3);
+        Access(L, *a, [&] { a->Set(L, self, 3); });
         return 0;
     }
     if (lua_type(L, -1) == LUA_TFUNCTION) return luaL_error(L, "%s.%s is a method and cannot be set", cls->name, key);
@@ -409,7 +424,8 @@ int ClassIndex(lua_State* L) {
     lua_rawget(L, lua_upvalueindex(1));
     auto* cls = static_cast<const engine::ClassInfo*>(lua_touserdata(L, lua_upvalueindex(2)));
     if (lua_type(L, -1) == LUA_TUSERDATA) {
-        static_cast<Accessor*>(lua_touserdata(L, -1))->Get(L, nullptr);
+        auto* a = static_cast<Accessor*>(lua_touserdata(L, -1));
+        Access(L, *a, [&] { a->Get(L, nullptr); });
         return 1;
     }
     return luaL_error(L, "%s has no static member '%s'", cls->name, lua_tostring(L, 2) ? lua_tostring(L, 2) : "?");
@@ -422,7 +438,7 @@ int ClassNewIndex(lua_State* L) {
     if (lua_type(L, -1) == LUA_TUSERDATA) {
         auto* a = static_cast<Accessor*>(lua_touserdata(L, -1));
         if (a->readOnly) return luaL_error(L, "%s is read-only", a->site.c_str());
-        a->Set(L, nullptr, 3);
+        Access(L, *a, [&] { a->Set(L, nullptr, 3); });
         return 0;
     }
     return luaL_error(L, "%s has no static member '%s'", cls->name, lua_tostring(L, 2) ? lua_tostring(L, 2) : "?");

@@ -134,6 +134,45 @@ TEST(NetworkSyncQueue, AFullReceiveQueueRefusesUntilTheMainThreadTakesOne) {
     EXPECT_FALSE(q.PopReceivePacket(stream));
 }
 
+// Runs of frames, as the connection cuts them: the bodies leave their length fields behind, a batch closes at its
+// frame or byte bound, and with no room left the queue takes the leading bodies that fit and says how many.
+TEST(NetworkSyncQueue, RunsOfFramesFillBatchesUpToTheirBoundsAndNoFurther) {
+    TCPCommon::Set(TCPCommon::Constant::PACKET_QUEUE_SIZE, 1);
+    NetworkSyncQueue q;
+    TCPCommon::RestoreDefaults();
+    struct Case {
+        std::size_t body;
+        std::size_t perBatch;  // bodies a batch takes before it closes
+    };
+    // Empty bodies stop at the frame bound; 100-byte ones at the byte bound, counting their length fields.
+    for (const Case c : {Case{0, Zub::PacketBatch::kMaxFrames}, Case{100, Zub::PacketBatch::kMaxBytes / 102 + 1}}) {
+        Bytes run;
+        std::vector<Zub::BodyAt> bodies;
+        for (std::size_t i = 0; i < 4 * c.perBatch; ++i) {
+            run.insert(run.end(), {static_cast<std::uint8_t>(c.body >> 8), static_cast<std::uint8_t>(c.body)});
+            bodies.push_back({static_cast<std::uint32_t>(run.size()), static_cast<std::uint32_t>(c.body)});
+            for (std::size_t k = 0; k < c.body; ++k) run.push_back(static_cast<std::uint8_t>(i + k));
+        }
+        // Two batches fill the queue's two slots and a third is gathered; the fourth has nowhere to go.
+        ASSERT_EQ(q.OfferReceivePackets(run, bodies), 3 * c.perBatch) << c.body;
+        const auto rest = std::span(bodies).subspan(3 * c.perBatch);
+        ASSERT_EQ(q.OfferReceivePackets(run, rest), 0u);
+        PacketStream stream(0);
+        auto expectBody = [&](std::size_t i) {
+            ASSERT_TRUE(q.PopReceivePacket(stream)) << i;
+            EXPECT_EQ(Content(stream), Bytes(run.begin() + bodies[i].begin, run.begin() + bodies[i].begin + c.body))
+                << i;
+        };
+        expectBody(0);  // the first batch leaves its slot
+        ASSERT_EQ(q.OfferReceivePackets(run, rest), c.perBatch);
+        EXPECT_FALSE(q.FlushReceivePackets());  // both slots are taken again
+        for (std::size_t i = 1; i <= c.perBatch; ++i) expectBody(i);
+        ASSERT_TRUE(q.FlushReceivePackets());
+        for (std::size_t i = c.perBatch + 1; i < bodies.size(); ++i) expectBody(i);
+        EXPECT_FALSE(q.PopReceivePacket(stream));
+    }
+}
+
 // One producer, one consumer, a queue far smaller than the traffic, reads of uneven sizes: every body arrives
 // once, in order.
 TEST(NetworkSyncQueue, TwoThreadsHandOffEveryPacketInOrder) {

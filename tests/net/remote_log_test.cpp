@@ -43,10 +43,10 @@ class RemoteLogTest : public LuaWorld {
         log->setDisconnectCallback(nullptr);
         LuaWorld::TearDown();
     }
-    void Connect() {
+    void Connect(const std::string& results = "true") {
         Run("RemoteLog.Instance:Start('127.0.0.1', " + std::to_string(server.port()) + ")");
         ASSERT_TRUE(server.Accept());
-        ASSERT_TRUE(FramesUntil([&] { return Eval("table.concat(results, ',')") == "true"; }));
+        ASSERT_TRUE(FramesUntil([&] { return Eval("table.concat(results, ',')") == results; }));
         EXPECT_EQ(log->connectState(), 1);
     }
     /// The next log message the server gets, decoded: the message text and its type.
@@ -127,6 +127,37 @@ TEST_F(RemoteLogTest, CommandsAreCutByTheirLengthAndReachTheGame) {
     EXPECT_EQ(Eval("cmds[1] == 'hello!!\\0'"), "true");
     EXPECT_EQ(Eval("#cmds[2] .. ',' .. #cmds[3]"), "2,301");
     EXPECT_GE(Count("recv cmd : " + std::string("a") + '\0'), 1);
+}
+
+// A script hands over what a receive completed: split and joined commands arrive whole and apart, an empty receipt
+// forgets a command begun, and an impossible length is a warning line, not an error to the script.
+TEST_F(RemoteLogTest, ScriptsHandReceiptsToReadCallback) {
+    auto text = [](const Bytes& b) {  // a Lua literal of the bytes
+        std::string out = "'";
+        for (auto byte : b) out += "\\" + std::to_string(byte);
+        return out + "'";
+    };
+    Bytes joined = BuildRemoteLogFrame("one");
+    auto two = BuildRemoteLogFrame("two");
+    joined.insert(joined.end(), two.begin(), two.begin() + 3);
+    Run("RemoteLog.ReadCallback(" + text(joined) + ")");
+    Run("RemoteLog.ReadCallback(" + text(Bytes(two.begin() + 3, two.end())) + ")");
+    Run("RemoteLog.ReadCallback(" + text(Bytes(two.begin(), two.begin() + 2)) + ")");
+    Run("RemoteLog.ReadCallback('')");  // the begun command is forgotten
+    Run("RemoteLog.ReadCallback(" + text(BuildRemoteLogFrame("three")) + ")");
+    Run("RemoteLog.ReadCallback(" + text(Bytes{0x02, 1, 0}) + ")");
+    EXPECT_EQ(Eval("#cmds"), "0");  // commands reach the game at the next frame
+    Step();
+    EXPECT_EQ(Eval("#cmds == 3 and cmds[1] == 'one\\0' and cmds[2] == 'two\\0' and cmds[3] == 'three\\0'"), "true");
+    EXPECT_EQ(Count("RemoteLog: a command frame with an impossible length"), 1);
+    Run("RemoteLog.ReadCallback(" + text(BuildRemoteLogFrame("four")) + ")");  // a fresh start after the break
+    Step();
+    EXPECT_EQ(Eval("#cmds"), "4");
+
+    // The callbacks read back as the functions a script set, so that it can chain to them.
+    Run("local log = RemoteLog.Instance; local before = log.connectCallback; "
+        "log.connectCallback = function(ok) before(ok); results[#results + 1] = 'chained' end");
+    Connect("true,chained");
 }
 
 TEST_F(RemoteLogTest, AnImpossibleLengthDisconnects) {
