@@ -80,6 +80,9 @@ int RunAll(const std::string& filter) {
 }  // namespace bench
 
 int main(int argc, char** argv) {
+    // Every line is written as it is printed: a bench that forks then holds no unwritten rows that a child could
+    // write a second time, and a long run piped into a file or a pager shows each row when it is measured.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (argc == 6 && std::string(argv[1]) == "--update-child")
         return bench::PlayUpdateChild(argv[2], argv[3], argv[4], argv[5]);
     return bench::RunAll(argc > 1 ? argv[1] : "");

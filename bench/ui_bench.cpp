@@ -272,13 +272,25 @@ Memory OpenAndClose(int times) {
             w.Frame();  // closed forms are destroyed at the end of the frame
         }
     };
+    auto luaInUse = [&] {
+        lua_State* L = machine->state();
+        return lua_gc(L, LUA_GCCOUNT, 0) + lua_gc(L, LUA_GCCOUNTB, 0) / 1024.0;
+    };
     auto measure = [&](double& native, double& luaKiB) {
         w.Frame();
+        // A userdata's block is freed only by the collection after the one that ran its finaliser, so one full
+        // collection still counts every object proxy that died since the collector's last cycle: up to a whole
+        // cycle's garbage, however far the collector had got. Collect until a collection frees nothing more.
         machine->FullGC();
+        luaKiB = luaInUse();
+        for (int i = 0; i < 8; ++i) {
+            machine->FullGC();
+            double now = luaInUse();
+            if (now >= luaKiB) break;
+            luaKiB = now;
+        }
         malloc_trim(0);
         native = static_cast<double>(mallinfo2().uordblks) / 1024.0;
-        lua_State* L = machine->state();
-        luaKiB = lua_gc(L, LUA_GCCOUNT, 0) + lua_gc(L, LUA_GCCOUNTB, 0) / 1024.0;
     };
     // A form that never opened would leave memory where it began too: make sure the scripts really open it.
     auto opened = machine->CallFunction("UIManager.Open", std::vector<script::Value>{"Shop", "First"});
