@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 #include "common/app_const.h"
 #include "common/facade.h"
@@ -173,10 +174,10 @@ TEST_F(Started, StartUpAddsTheManagersInOrderEachUnderItsRegistryName) {
     std::vector<engine::Component*> added;
     for (auto& c : e->scene().Find("GameManager")->components())
         for (auto& [cls, registered] : managers)
-            if (c->GetClass().name == cls) added.push_back(c.get());
+            if (std::string_view(c->GetClass().name) == cls) added.push_back(c.get());
     ASSERT_EQ(added.size(), std::size(managers));
     for (std::size_t i = 0; i < added.size(); ++i) {
-        EXPECT_EQ(added[i]->GetClass().name, managers[i].first) << "in place " << i;
+        EXPECT_STREQ(added[i]->GetClass().name, managers[i].first) << "in place " << i;
         EXPECT_EQ(Facade::Instance()->Lookup(managers[i].second), added[i]) << managers[i].second;
     }
 }
