@@ -137,6 +137,13 @@ TEST_F(FormWidgets, DropdownListMarksTheChosenOptionAndAClickOutsideClosesIt) {
     }
     EXPECT_EQ(dd->value(), 1);
     EXPECT_EQ(changes, 0);
+
+    // A dropdown destroyed while open takes its blocker along, or nothing else could be clicked.
+    Click({50, 80});
+    ASSERT_NE(canvas->Find("Blocker"), nullptr);
+    engine.scene().Destroy(dd->sceneObject());
+    Step();
+    EXPECT_EQ(canvas->Find("Blocker"), nullptr);
 }
 
 TEST_F(FormWidgets, DropdownWithoutItemsOrAToggleShowsNothing) {
