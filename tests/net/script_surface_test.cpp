@@ -24,15 +24,14 @@ TEST_F(ScriptSurface, PushChoosesItsOverloadByTheArguments) {
         const char* bytes;
     };
     for (const Case& c : {
-             Case{"p:Push(1)", "3F F0 00 00 00 00 00 00 "},    // a number is a double
+             Case{"p:Push(1)", "3F F0 00 00 00 00 00 00 "},     // a number is a double
              Case{"p:Push(-2LL)", "FF FF FF FF FF FF FF FE "},  // a signed 64-bit integer
              Case{"p:Push(3ULL)", "00 00 00 00 00 00 00 03 "},  // an unsigned one
-             Case{"p:Push('ab')", "61 62 "},                     // a text: its bytes alone
-             Case{"p:Push('abc', 2)", "61 62 "},                 // a byte string and a count
+             Case{"p:Push('ab')", "61 62 "},                    // a text: its bytes alone
+             Case{"p:Push('abc', 2)", "61 62 "},                // a byte string and a count
              Case{"p:WriteInt16(-2); p:WriteUInt32(1)", "FF FE 00 00 00 01 "},
          }) {
-        EXPECT_EQ(Try(std::string("local p = Zub.PacketStream(16); ") + c.push + "; return hex(p)"), c.bytes)
-            << c.push;
+        EXPECT_EQ(Try(std::string("local p = Zub.PacketStream(16); ") + c.push + "; return hex(p)"), c.bytes) << c.push;
     }
     EXPECT_NE(Try("Zub.PacketStream(16):Push(true)").find("error: "), std::string::npos);
     EXPECT_NE(Try("Zub.PacketStream(4):Push(1)").find("past the end of the array"), std::string::npos);
