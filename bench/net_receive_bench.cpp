@@ -103,12 +103,14 @@ struct GameConnection {
                 if (static_cast<std::size_t>(into.Size()) != body) return false;
                 ++got;
                 misses = 0;
-            } else if (Wait(++misses), misses % 4096 == 0) {
-                // Looking at the clock only now and then keeps the spin from costing more than the packets.
-                if (misses == 4096)
-                    last = Clock::now();
-                else if (Since(last) > 5)
-                    return false;
+                continue;
+            }
+            Wait(++misses);
+            // Looking at the clock only now and then keeps the spin from costing more than the packets.
+            if (misses == 4096) {
+                last = Clock::now();
+            } else if (misses % 4096 == 0 && Since(last) > 5) {
+                return false;
             }
         }
         return true;
