@@ -20,14 +20,15 @@ std::size_t PacketBatch::Append(std::span<const std::uint8_t> run, std::span<con
     if (bodies.empty()) return 0;
     const std::size_t base = bytes_.size();
     const std::uint32_t first = bodies.front().begin;
-    const std::size_t limit = std::min(bodies.size(), kMaxFrames - std::min(bodies_.size(), kMaxFrames));
-    std::size_t n = 0;
-    for (; n < limit; ++n) {
-        const std::size_t at = base + (bodies[n].begin - first);
-        if (at >= kMaxBytes) break;
-        bodies_.push_back({static_cast<std::uint32_t>(at), bodies[n].size});
-    }
+    // The bodies a batch takes while it is not full: below the frame bound, and each beginning below the byte one.
+    std::size_t n = std::min(bodies.size(), kMaxFrames - std::min(bodies_.size(), kMaxFrames));
+    while (n > 0 && base + (bodies[n - 1].begin - first) >= kMaxBytes) --n;
     if (n == 0) return 0;
+    const std::size_t at = bodies_.size();
+    bodies_.resize(at + n);
+    BodyAt* out = bodies_.data() + at;
+    const auto shift = static_cast<std::uint32_t>(base) - first;
+    for (std::size_t i = 0; i < n; ++i) out[i] = {bodies[i].begin + shift, bodies[i].size};
     const auto from = run.subspan(first, bodies[n - 1].begin + bodies[n - 1].size - first);
     bytes_.insert(bytes_.end(), from.begin(), from.end());
     return n;
