@@ -35,12 +35,15 @@ double Since(Clock::time_point t0) {
 
 using bench::Listener;
 
-void Relax() {
+// One empty look of a waiting thread: the processor rests, and after a run of them the thread gives its turn to
+// any other that is ready (on a busy machine, the receiving thread).
+void Wait(std::uint32_t misses) {
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_ia32_pause();
 #elif defined(__aarch64__)
     asm volatile("yield");
 #endif
+    if (misses % 64 == 0) std::this_thread::yield();
 }
 
 bool SendAll(int fd, std::span<const std::uint8_t> bytes) {
@@ -90,8 +93,8 @@ struct GameConnection {
     bool ok() const { return queues && peer >= 0; }
 
     // Takes `count` packets as fast as they come, checking each one's size; false after a five-second stall.
-    // Between empty looks it lets the processor rest, as a waiting thread should, so that a spin on a sibling
-    // hardware thread does not slow the receiving thread down.
+    // Between empty looks it waits as a waiting thread should, so that its spin neither slows a receiving thread
+    // on a sibling hardware thread nor keeps one from running.
     bool Drain(std::size_t count, std::size_t body, Zub::PacketStream& into) {
         auto last = Clock::now();
         std::uint32_t misses = 0;
@@ -100,12 +103,14 @@ struct GameConnection {
                 if (static_cast<std::size_t>(into.Size()) != body) return false;
                 ++got;
                 misses = 0;
-            } else if (Relax(), ++misses % 4096 == 0) {
-                // Looking at the clock only now and then keeps the spin from costing more than the packets.
-                if (misses == 4096)
-                    last = Clock::now();
-                else if (Since(last) > 5)
-                    return false;
+                continue;
+            }
+            Wait(++misses);
+            // Looking at the clock only now and then keeps the spin from costing more than the packets.
+            if (misses == 4096) {
+                last = Clock::now();
+            } else if (misses % 4096 == 0 && Since(last) > 5) {
+                return false;
             }
         }
         return true;
@@ -190,8 +195,9 @@ std::vector<bench::Result> SocketToQueue() {
     // About 16 MiB of small frames and 64 MiB of large ones.
     for (const Case& k : {Case{"64-byte", 64, 250000}, Case{"32 KiB", 0x7FFF, 2048}}) {
         const Bytes stream = Frames(k.body, k.frames);
-        const double queue = ThroughQueue(stream, k.frames, k.body, 3);
-        const double bare = BareRecv(stream, k.frames, k.body, 3);
+        // The best of several rounds on each side: on a shared machine a round is often slowed from outside.
+        const double queue = ThroughQueue(stream, k.frames, k.body, 7);
+        const double bare = BareRecv(stream, k.frames, k.body, 7);
         const double n = static_cast<double>(k.frames);
         out.push_back({std::string("socket to receive queue, ") + k.name + " frames, per frame (bare recv)",
                        queue * 1e9 / n, bare * 1e9 / n, 2.0, "ns"});

@@ -13,21 +13,20 @@ constexpr int kStateQueuePower = 2;
 PacketBatch::PacketBatch() {
     // Small frames then never make it grow; a batch of large ones grows once, and is pooled.
     bytes_.reserve(kMaxBytes + 4096);
-    bodies_.reserve(kMaxFrames);
 }
 
 std::size_t PacketBatch::Append(std::span<const std::uint8_t> run, std::span<const BodyAt> bodies) {
     if (bodies.empty()) return 0;
     const std::size_t base = bytes_.size();
     const std::uint32_t first = bodies.front().begin;
-    const std::size_t limit = std::min(bodies.size(), kMaxFrames - std::min(bodies_.size(), kMaxFrames));
-    std::size_t n = 0;
-    for (; n < limit; ++n) {
-        const std::size_t at = base + (bodies[n].begin - first);
-        if (at >= kMaxBytes) break;
-        bodies_.push_back({static_cast<std::uint32_t>(at), bodies[n].size});
-    }
+    // The bodies a batch takes while it is not full: below the frame bound, and each beginning below the byte one.
+    std::size_t n = std::min(bodies.size(), kMaxFrames - std::min(count_, kMaxFrames));
+    while (n > 0 && base + (bodies[n - 1].begin - first) >= kMaxBytes) --n;
     if (n == 0) return 0;
+    BodyAt* out = bodies_.get() + count_;
+    count_ += n;
+    const auto shift = static_cast<std::uint32_t>(base) - first;
+    for (std::size_t i = 0; i < n; ++i) out[i] = {bodies[i].begin + shift, bodies[i].size};
     const auto from = run.subspan(first, bodies[n - 1].begin + bodies[n - 1].size - first);
     bytes_.insert(bytes_.end(), from.begin(), from.end());
     return n;
@@ -35,7 +34,7 @@ std::size_t PacketBatch::Append(std::span<const std::uint8_t> run, std::span<con
 
 void PacketBatch::Clear() {
     bytes_.clear();
-    bodies_.clear();
+    count_ = 0;
     next_ = 0;
 }
 

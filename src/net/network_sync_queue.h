@@ -35,13 +35,13 @@ class PacketBatch {
     static constexpr std::size_t kMaxBytes = 16 * 1024;
 
     PacketBatch();
-    bool Full() const { return bodies_.size() >= kMaxFrames || bytes_.size() >= kMaxBytes; }
-    bool Empty() const { return bodies_.empty(); }
+    bool Full() const { return count_ >= kMaxFrames || bytes_.size() >= kMaxBytes; }
+    bool Empty() const { return count_ == 0; }
     /// Takes the leading bodies of `run` (in order, each inside it) while the batch is not full, with one copy of
     /// the bytes from the first body to the last one taken; returns how many it took.
     std::size_t Append(std::span<const std::uint8_t> run, std::span<const BodyAt> bodies);
     /// Consumer: whether a body is left, and the next one (valid until the batch is cleared).
-    bool HasNext() const { return next_ < bodies_.size(); }
+    bool HasNext() const { return next_ < count_; }
     std::span<const std::uint8_t> Next() {
         const BodyAt at = bodies_[next_++];
         return std::span(bytes_).subspan(at.begin, at.size);
@@ -50,7 +50,9 @@ class PacketBatch {
 
   private:
     std::vector<std::uint8_t> bytes_;
-    std::vector<BodyAt> bodies_;  // places in bytes_
+    // Places in bytes_: the first count_ are written, and they are written only once each.
+    std::unique_ptr<BodyAt[]> bodies_ = std::make_unique_for_overwrite<BodyAt[]>(kMaxFrames);
+    std::size_t count_ = 0;
     std::size_t next_ = 0;
 };
 
