@@ -220,7 +220,11 @@ struct Callable : Member {
         using R = typename Traits::Return;
         auto call = [&]() -> decltype(auto) {
             if constexpr (kMemberFn) {
-                return (SelfRef(L).*fn)(static_cast<std::tuple_element_t<I, Params>>(std::get<I>(args))...);
+                // Called through a copy: g++ 12, checking the vptr of `this` for `this->fn` inside this lambda,
+                // leaves the register meant to hold `this` unset on the branch that calls a virtual member,
+                // which then reads the caller's frame base instead (a crash or, under ASan, a stack underflow).
+                const F member = fn;
+                return (SelfRef(L).*member)(static_cast<std::tuple_element_t<I, Params>>(std::get<I>(args))...);
             } else if constexpr (kSelfParam) {
                 return fn(SelfRef(L), static_cast<std::tuple_element_t<I, Params>>(std::get<I>(args))...);
             } else {

@@ -117,10 +117,6 @@ void PublishClasses(lua_State* L, const engine::ClassRegistry& classes) {
 // The sweep itself. Argument lists are the wrong kinds of value a script might pass; the selves are a live
 // instance where one can be made, a destroyed one, an object of another class and values that are no object.
 constexpr const char* kSweep = R"lua(
--- Left alone: virtual members without arguments whose call the address sanitizer of this compiler reports as a
--- read just below the calling frame, while the plain build runs them cleanly. Not yet understood.
-local skipMember = {SetNativeSize = true, OnInit = true, Start = true, Update = true, Unload = true, LuaGC = true}
-local skip = setmetatable({}, {__index = function(_, key) return skipMember[key:match("[^.]+$")] end})
 local SceneObject, DestroyImmediate = Engine.SceneObject, Engine.DestroyImmediate
 local dead = SceneObject("dead")
 DestroyImmediate(dead)
@@ -146,13 +142,11 @@ for _, c in ipairs(SWEEP) do
     local ct = loadstring("return " .. class)()
     local live = SceneObject("live")
     for _, name in ipairs(c.statics or {}) do
-        if not skip[class .. "." .. name] then
-            local ok, v = pcall(function() return ct[name] end)
-            if ok and type(v) == "function" then each(v) end
-            -- Only fields and properties are set: a function or enumeration of the class table is a plain value.
-            if rawget(ct, name) == nil then
-                for _, args in ipairs(argLists) do try(function() ct[name] = args[1] end) end
-            end
+        local ok, v = pcall(function() return ct[name] end)
+        if ok and type(v) == "function" then each(v) end
+        -- Only fields and properties are set: a function or enumeration of the class table is a plain value.
+        if rawget(ct, name) == nil then
+            for _, args in ipairs(argLists) do try(function() ct[name] = args[1] end) end
         end
     end
     if c.members then
@@ -172,18 +166,16 @@ for _, c in ipairs(SWEEP) do
         if inst then selves[#selves + 1] = inst end
         if victim then selves[#selves + 1] = victim end
         for name, method in pairs(c.members) do
-            if not skip[class .. "." .. name] then
-                for _, self in ipairs(selves) do
-                    try(function() return self[name] end)
-                    if method then
-                        for _, args in ipairs(argLists) do try(method, self, unpack(args, 1, args.n or #args)) end
-                    end
+            for _, self in ipairs(selves) do
+                try(function() return self[name] end)
+                if method then
+                    for _, args in ipairs(argLists) do try(method, self, unpack(args, 1, args.n or #args)) end
                 end
-                if not method then
-                    for _, args in ipairs(argLists) do
-                        if inst then try(function() inst[name] = args[1] end) end
-                        if victim then try(function() victim[name] = args[1] end) end
-                    end
+            end
+            if not method then
+                for _, args in ipairs(argLists) do
+                    if inst then try(function() inst[name] = args[1] end) end
+                    if victim then try(function() victim[name] = args[1] end) end
                 end
             end
         end

@@ -43,6 +43,7 @@ class Gadget : public Component {
     void Fire(int v) { changed(v, label); }
     void Fail() { throw std::runtime_error("it broke"); }
     glm::vec3 Offset(glm::vec3 p) const { return p + glm::vec3(1, 2, 3); }
+    virtual std::string Kind() const { return "gadget"; }
     static std::int64_t Twice(std::int64_t v) { return v * 2; }
     static int created;
 };
@@ -64,11 +65,22 @@ void Gadget::Describe(C& c) {
     c.Method("Fire", &Gadget::Fire);
     c.Method("Fail", &Gadget::Fail);
     c.Method("Offset", &Gadget::Offset);
+    c.Method("Kind", &Gadget::Kind);
     c.Static("Twice", &Gadget::Twice);
     c.StaticField("created", &Gadget::created);
     c.Constant("KIND", "gadget");
     c.Enum("MODE", {{"OFF", 0}, {"ON", 1}});
 }
+
+/// Overrides a virtual member that only its base binds.
+class Gizmo : public Gadget {
+    VANTOR_CLASS(Gizmo, Gadget, "Test.Gizmo")
+
+  public:
+    std::string Kind() const override { return "gizmo"; }
+};
+template <class C>
+void Gizmo::Describe(C&) {}
 
 class Blob : public Object {
     VANTOR_CLASS(Blob, Object, "Test.Blob")
@@ -93,6 +105,7 @@ struct Binding : ::testing::Test {
         engine.logger().SetCapture(true);
         script::RegisterScriptClasses(engine.classes());
         script::Register<Gadget>(engine.classes());
+        script::Register<Gizmo>(engine.classes());
         script::Register<Blob>(engine.classes());
         m = std::make_unique<Machine>(engine);
         m->InstallClasses(engine.classes());
@@ -149,6 +162,16 @@ TEST_F(Binding, MethodsPropertiesAndOverloads) {
     EXPECT_EQ(Run("result = Test.Gadget.KIND .. Test.Gadget.MODE.ON"), "gadget1");
     EXPECT_EQ(Run("Test.Gadget.created = 5; result = Test.Gadget.created"), "5");
     EXPECT_EQ(Gadget::created, 5);
+}
+
+TEST_F(Binding, AVirtualMemberBoundOnTheBaseCallsTheOverride) {
+    auto* o = engine.scene().Create("x");
+    o->AddComponent<Gadget>();
+    o->AddComponent<Gizmo>();
+    script::PushObject(m->state(), o);
+    lua_setglobal(m->state(), "o");
+    EXPECT_EQ(Run("result = o:GetComponent(Test.Gadget):Kind() .. ',' .. o:GetComponent(Test.Gizmo):Kind()"),
+              "gadget,gizmo");
 }
 
 TEST_F(Binding, OneObjectIsOneLuaValue) {
