@@ -26,7 +26,7 @@ void Counter::Describe(C& c) {
 // The hand-written equals: check the self userdata's class and the numbers, as the bound ones do.
 Counter* CheckCounter(lua_State* L) {
     if (!script::IsObject(L, 1, Counter::StaticClass(), false)) luaL_error(L, "Counter expected");
-    return static_cast<Counter*>(script::CheckObject(L, 1, Counter::StaticClass(), "hand", false));
+    return static_cast<Counter*>(script::CheckObjectAt(L, 1, Counter::StaticClass(), script::Site{"hand", 1}, false));
 }
 int HandAdd(lua_State* L) {
     Counter* c = CheckCounter(L);

@@ -12,7 +12,8 @@
 namespace {
 
 engine::Transform* CheckTransform(lua_State* L) {
-    return static_cast<engine::Transform*>(script::CheckObject(L, 1, engine::Transform::StaticClass(), "hand", true));
+    return static_cast<engine::Transform*>(
+        script::CheckObjectAt(L, 1, engine::Transform::StaticClass(), script::Site{"hand", 1}, true));
 }
 int HandSet(lua_State* L) {
     auto* t = CheckTransform(L);

@@ -47,11 +47,12 @@ struct Stack<vantor::KeyedParam<V>> {
     static vantor::KeyedParam<V> Check(lua_State* L, int i, const Site& s) {
         if (!lua_istable(L, i)) SiteError(L, i, s, "table {key, value}");
         if (i < 0) i = lua_gettop(L) + i + 1;
+        const Site in = s.Within(L, i);
         vantor::KeyedParam<V> p;
         lua_getfield(L, i, "key");
-        if (!lua_isnil(L, -1)) p.key = Stack<std::string>::Check(L, -1, s);
+        if (!lua_isnil(L, -1)) p.key = Stack<std::string>::Check(L, -1, in);
         lua_getfield(L, i, "value");
-        if (!lua_isnil(L, -1)) p.value = Stack<V>::Check(L, -1, s);
+        if (!lua_isnil(L, -1)) p.value = Stack<V>::Check(L, -1, in);
         lua_pop(L, 2);
         return p;
     }

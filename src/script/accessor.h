@@ -19,6 +19,11 @@ struct Accessor : Member {
     virtual void Set(lua_State* L, engine::Object* self, int idx) = 0;
 };
 
+/// Where a property's value is read, for error messages: the property, and no argument.
+inline Site ValueSite(const std::string& site) {
+    return Site{.name = site.c_str(), .property = true};
+}
+
 /// A stored or plain field `M B::*`.
 template <class B, class M>
 struct FieldAccessor final : Accessor {
@@ -29,7 +34,7 @@ struct FieldAccessor final : Accessor {
         if constexpr (std::is_const_v<M>) {
             (void)L, (void)self, (void)idx;
         } else {
-            static_cast<B*>(self)->*member = Stack<Bare<M>>::Check(L, idx, Site{site.c_str()});
+            static_cast<B*>(self)->*member = Stack<Bare<M>>::Check(L, idx, ValueSite(site));
         }
     }
 };
@@ -76,7 +81,7 @@ struct PropertyAccessor final : Accessor {
     void Set(lua_State* L, engine::Object* self, int idx) override {
         if constexpr (!std::is_same_v<S, std::nullptr_t>) {
             using V = typename detail::SetterArg<S>::type;
-            auto v = Stack<V>::Check(L, idx, Site{site.c_str()});
+            auto v = Stack<V>::Check(L, idx, ValueSite(site));
             auto& obj = *static_cast<B*>(self);
             if constexpr (std::is_member_function_pointer_v<S>) {
                 (obj.*set)(std::move(v));
@@ -95,7 +100,7 @@ struct StaticFieldAccessor final : Accessor {
     explicit StaticFieldAccessor(V* v) : var(v) {}
     void Get(lua_State* L, engine::Object*) override { script::Push(L, *var); }
     void Set(lua_State* L, engine::Object*, int idx) override {
-        if constexpr (!std::is_const_v<V>) *var = Stack<Bare<V>>::Check(L, idx, Site{site.c_str()});
+        if constexpr (!std::is_const_v<V>) *var = Stack<Bare<V>>::Check(L, idx, ValueSite(site));
     }
 };
 
@@ -111,7 +116,7 @@ struct StaticPropertyAccessor final : Accessor {
     void Set(lua_State* L, engine::Object*, int idx) override {
         if constexpr (!std::is_same_v<S, std::nullptr_t>) {
             using V = Bare<std::tuple_element_t<0, typename FnTraits<S>::Params>>;
-            set(Stack<V>::Check(L, idx, Site{site.c_str()}));
+            set(Stack<V>::Check(L, idx, ValueSite(site)));
         }
     }
 };

@@ -25,16 +25,22 @@ const char* TypeNameAt(lua_State* L, int idx) {
     return luaL_typename(L, idx);
 }
 
-void SiteError(lua_State* L, int idx, const Site& site, const char* expected) {
-    int abs = idx < 0 ? lua_gettop(L) + idx + 1 : idx;
-    int n = abs - site.offset;
-    if (n <= 0) luaL_error(L, "%s: self: %s expected, got %s", site.name, expected, TypeNameAt(L, idx));
-    luaL_error(L, "%s: argument #%d: %s expected, got %s", site.name, n, expected, TypeNameAt(L, idx));
-    std::abort();  // luaL_error does not return
+namespace {
+/// What an error about the value at `idx` is about: "argument #2: ", "self: ", or nothing for a property.
+std::string Subject(lua_State* L, int idx, const Site& site) {
+    if (site.property) return {};
+    const int at = site.outer ? site.outer : idx < 0 ? lua_gettop(L) + idx + 1 : idx;
+    const int n = at - site.offset;
+    return n <= 0 ? std::string("self: ") : fmt::format("argument #{}: ", n);
 }
+}  // namespace
 
-void ArgError(lua_State* L, int idx, const char* where, const char* expected) {
-    SiteError(L, idx, Site{where, 0}, expected);
+void SiteError(lua_State* L, int idx, const Site& site, const char* expected) {
+    const char* got = TypeNameAt(L, idx);
+    lua_pushfstring(L, "%s: %s%s expected%s, got %s", site.name, Subject(L, idx, site).c_str(), expected,
+                    site.outer ? " in the table" : "", got);
+    lua_error(L);
+    std::abort();  // lua_error does not return
 }
 
 namespace detail {
@@ -206,16 +212,15 @@ bool IsObject(lua_State* L, int idx, const engine::ClassInfo& cls, bool nullable
     return c && c->IsA(cls);
 }
 
-engine::Object* CheckObject(lua_State* L, int idx, const engine::ClassInfo& cls, const char* where, bool nullable) {
-    return CheckObjectAt(L, idx, cls, Site{where, 0}, nullable);
-}
-
 engine::Object* CheckObjectAt(lua_State* L, int idx, const engine::ClassInfo& cls, const Site& s, bool nullable) {
     if (nullable && lua_isnoneornil(L, idx)) return nullptr;
     auto* c = ProxyClass(L, idx);
     if (!c || !c->IsA(cls)) SiteError(L, idx, s, cls.name);
     auto* p = ProxyAt(L, idx);
-    if (!p->Alive()) luaL_error(L, "%s: the %s was destroyed", s.name, c->name);
+    if (!p->Alive()) {
+        lua_pushfstring(L, "%s: %sthe %s was destroyed", s.name, Subject(L, idx, s).c_str(), c->name);
+        lua_error(L);
+    }
     return p->ptr;
 }
 
@@ -374,18 +379,17 @@ void PushUInt64(lua_State* L, std::uint64_t v) {
 // ---- class tables and metatables ----
 
 namespace {
-/// Reads or writes through an accessor. A getter or setter that throws is a Lua error naming the member and the
-/// fault, raised outside the catch; left alone, it would reach the script as a bare "C++ exception".
+/// Runs an accessor's get or set; a C++ exception becomes a Lua error that names the property.
 template <class F>
-void Access(lua_State* L, const Accessor& a, F&& step) {
+void Guarded(lua_State* L, const Accessor& a, F&& access) {
     std::string what;
     try {
-        step();
+        access();
         return;
     } catch (const std::exception& e) {
         what = e.what();
     }
-    luaL_error(L, "%s: %s", a.site.c_str(), what.c_str());
+    detail::RaiseCallError(L, a.site, what.c_str());
 }
 
 int InstanceIndex(lua_State* L) {
@@ -396,8 +400,8 @@ int InstanceIndex(lua_State* L) {
     auto* cls = static_cast<const engine::ClassInfo*>(lua_touserdata(L, lua_upvalueindex(2)));
     if (t == LUA_TUSERDATA) {
         auto* a = static_cast<Accessor*>(lua_touserdata(L, -1));
-        engine::Object* self = CheckObject(L, 1, *cls, a->site.c_str(), false);
-        Access(L, *a, [&] { a->Get(L, self); });
+        engine::Object* self = CheckObjectAt(L, 1, *cls, ValueSite(a->site), false);
+        Guarded(L, *a, [&] { a->Get(L, self); });
         return 1;
     }
     return luaL_error(L, "%s has no member '%s'", cls->name, lua_tostring(L, 2) ? lua_tostring(L, 2) : "?");
@@ -411,8 +415,8 @@ int InstanceNewIndex(lua_State* L) {
     if (lua_type(L, -1) == LUA_TUSERDATA) {
         auto* a = static_cast<Accessor*>(lua_touserdata(L, -1));
         if (a->readOnly) return luaL_error(L, "%s is read-only", a->site.c_str());
-        engine::Object* self = CheckObject(L, 1, *cls, a->site.c_str(), false);
-        Access(L, *a, [&] { a->Set(L, self, 3); });
+        engine::Object* self = CheckObjectAt(L, 1, *cls, ValueSite(a->site), false);
+        Guarded(L, *a, [&] { a->Set(L, self, 3); });
         return 0;
     }
     if (lua_type(L, -1) == LUA_TFUNCTION) return luaL_error(L, "%s.%s is a method and cannot be set", cls->name, key);
@@ -425,7 +429,7 @@ int ClassIndex(lua_State* L) {
     auto* cls = static_cast<const engine::ClassInfo*>(lua_touserdata(L, lua_upvalueindex(2)));
     if (lua_type(L, -1) == LUA_TUSERDATA) {
         auto* a = static_cast<Accessor*>(lua_touserdata(L, -1));
-        Access(L, *a, [&] { a->Get(L, nullptr); });
+        Guarded(L, *a, [&] { a->Get(L, nullptr); });
         return 1;
     }
     return luaL_error(L, "%s has no static member '%s'", cls->name, lua_tostring(L, 2) ? lua_tostring(L, 2) : "?");
@@ -438,7 +442,7 @@ int ClassNewIndex(lua_State* L) {
     if (lua_type(L, -1) == LUA_TUSERDATA) {
         auto* a = static_cast<Accessor*>(lua_touserdata(L, -1));
         if (a->readOnly) return luaL_error(L, "%s is read-only", a->site.c_str());
-        Access(L, *a, [&] { a->Set(L, nullptr, 3); });
+        Guarded(L, *a, [&] { a->Set(L, nullptr, 3); });
         return 0;
     }
     return luaL_error(L, "%s has no static member '%s'", cls->name, lua_tostring(L, 2) ? lua_tostring(L, 2) : "?");
@@ -678,13 +682,13 @@ EventProxy* CheckEvent(lua_State* L) {
 }
 int EventAdd(lua_State* L) {
     auto* e = CheckEvent(L);
-    if (!lua_isfunction(L, 2)) ArgError(L, 2, e->site.c_str(), "function");
+    if (!lua_isfunction(L, 2)) SiteError(L, 2, Site{e->site.c_str(), 1}, "function");
     e->ops->add(L, e->event, 2);
     return 0;
 }
 int EventRemove(lua_State* L) {
     auto* e = CheckEvent(L);
-    if (!lua_isfunction(L, 2)) ArgError(L, 2, e->site.c_str(), "function");
+    if (!lua_isfunction(L, 2)) SiteError(L, 2, Site{e->site.c_str(), 1}, "function");
     lua_pushboolean(L, e->ops->remove(e->event, lua_topointer(L, 2)));
     return 1;
 }

@@ -137,6 +137,9 @@ struct Callable : Member {
 
     int Call(lua_State* L) {
         int given = lua_gettop(L) - base + 1;
+        if constexpr (!std::is_void_v<Self>) {
+            if (given < 0) SiteError(L, 1, SelfSite(), Self::StaticClass().name);  // called with nothing at all
+        }
         if (given < kRequired || given > kMost) detail::RaiseArity(L, site, given, kRequired, kMost);
         Site s{site.c_str(), base - 1};
         auto args = ReadArgs(L, given, s, std::make_index_sequence<kParams>{});
@@ -201,16 +204,17 @@ struct Callable : Member {
         }
     }
 
+    Site SelfSite() const { return Site{site.c_str(), 1}; }
     decltype(auto) SelfRef(lua_State* L) {
         if constexpr (kMemberFn) {
             using C = typename Traits::Class;
             using Check = std::conditional_t<kIsObject<C>, C, Self>;
-            auto* obj = static_cast<Check*>(CheckObject(L, 1, Check::StaticClass(), site.c_str(), false));
+            auto* obj = static_cast<Check*>(CheckObjectAt(L, 1, Check::StaticClass(), SelfSite(), false));
             return static_cast<C&>(*obj);
         } else {
             using First = Bare<std::tuple_element_t<0, All>>;
             using Check = std::conditional_t<kIsObject<First>, First, Self>;
-            auto* obj = static_cast<Check*>(CheckObject(L, 1, Check::StaticClass(), site.c_str(), false));
+            auto* obj = static_cast<Check*>(CheckObjectAt(L, 1, Check::StaticClass(), SelfSite(), false));
             return static_cast<First&>(*obj);
         }
     }
@@ -220,7 +224,11 @@ struct Callable : Member {
         using R = typename Traits::Return;
         auto call = [&]() -> decltype(auto) {
             if constexpr (kMemberFn) {
-                return (SelfRef(L).*fn)(static_cast<std::tuple_element_t<I, Params>>(std::get<I>(args))...);
+                // Called through a copy: g++ 12, checking the vptr of `this` for `this->fn` inside this lambda,
+                // leaves the register meant to hold `this` unset on the branch that calls a virtual member,
+                // which then reads the caller's frame base instead (a crash or, under ASan, a stack underflow).
+                const F member = fn;
+                return (SelfRef(L).*member)(static_cast<std::tuple_element_t<I, Params>>(std::get<I>(args))...);
             } else if constexpr (kSelfParam) {
                 return fn(SelfRef(L), static_cast<std::tuple_element_t<I, Params>>(std::get<I>(args))...);
             } else {

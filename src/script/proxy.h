@@ -26,15 +26,11 @@ const engine::ClassInfo* ClassTableClass(lua_State* L, int idx);
 /// Pushes the one Lua value of an object (nil for null).
 void PushObject(lua_State* L, engine::Object* obj);
 void PushShared(lua_State* L, std::shared_ptr<engine::Object> obj);
-/// The object at `idx` when it is a live instance of `cls`; raises a Lua error naming `where` otherwise.
-/// A nil is accepted (null) when `nullable`.
-engine::Object* CheckObject(lua_State* L, int idx, const engine::ClassInfo& cls, const char* where, bool nullable);
 /// Whether `idx` holds an instance of `cls` (nil counts when nullable).
 bool IsObject(lua_State* L, int idx, const engine::ClassInfo& cls, bool nullable);
 std::shared_ptr<engine::Object> SharedOf(lua_State* L, int idx);
 
 /// A readable name of the value's type for error messages ("nil", "number", "Engine.Transform").
 const char* TypeNameAt(lua_State* L, int idx);
-[[noreturn]] void ArgError(lua_State* L, int idx, const char* where, const char* expected);
 
 }  // namespace script

@@ -37,10 +37,19 @@ struct OptionData;
 namespace script {
 
 /// Where a conversion happens, for error messages: "Engine.Transform.SetParent", and how many leading stack
-/// slots are not counted as arguments (1 for methods, for their self).
+/// slots are not counted as arguments (1 for methods, for their self). A value read from within a table is named
+/// by the argument that holds the table; a property's self and value are named as no argument at all.
 struct Site {
     const char* name;
     int offset = 0;
+    int outer = 0;          // the stack index of the argument whose table holds the value, or 0
+    bool property = false;  // the self or the value of a property
+    /// The site of the values within the table at `idx`.
+    Site Within(lua_State* L, int idx) const {
+        Site in = *this;
+        if (!in.outer) in.outer = idx < 0 ? lua_gettop(L) + idx + 1 : idx;
+        return in;
+    }
 };
 [[noreturn]] void SiteError(lua_State* L, int idx, const Site& site, const char* expected);
 
@@ -250,13 +259,14 @@ struct Stack<engine::Vertex> {
     static engine::Vertex Check(lua_State* L, int i, const Site& s) {
         if (!lua_istable(L, i)) SiteError(L, i, s, "table");
         if (i < 0) i = lua_gettop(L) + i + 1;
+        const Site in = s.Within(L, i);
         engine::Vertex v;
         lua_getfield(L, i, "position");
-        if (!lua_isnil(L, -1)) v.position = Stack<glm::vec3>::Check(L, -1, s);
+        if (!lua_isnil(L, -1)) v.position = Stack<glm::vec3>::Check(L, -1, in);
         lua_getfield(L, i, "color");
-        if (!lua_isnil(L, -1)) v.color = engine::PackColor(Stack<engine::Color>::Check(L, -1, s));
+        if (!lua_isnil(L, -1)) v.color = engine::PackColor(Stack<engine::Color>::Check(L, -1, in));
         lua_getfield(L, i, "uv");
-        if (!lua_isnil(L, -1)) v.uv = Stack<glm::vec2>::Check(L, -1, s);
+        if (!lua_isnil(L, -1)) v.uv = Stack<glm::vec2>::Check(L, -1, in);
         lua_pop(L, 3);
         return v;
     }
@@ -336,7 +346,8 @@ struct Stack<T, std::enable_if_t<IsDescribedValue<T>::value>> {
         if (!lua_istable(L, i)) SiteError(L, i, s, "table");
         if (i < 0) i = lua_gettop(L) + i + 1;
         T v{};
-        detail::ValueReader<T> r(L, i, s, v);
+        const Site in = s.Within(L, i);
+        detail::ValueReader<T> r(L, i, in, v);
         T::Describe(r);
         return v;
     }
@@ -355,9 +366,10 @@ struct Stack<std::array<T, N>> {
         if (!lua_istable(L, i)) SiteError(L, i, s, "table");
         if (i < 0) i = lua_gettop(L) + i + 1;
         std::array<T, N> out{};
+        const Site in = s.Within(L, i);
         for (std::size_t k = 0; k < N; ++k) {
             lua_rawgeti(L, i, static_cast<int>(k + 1));
-            if (!lua_isnil(L, -1)) out[k] = Stack<T>::Check(L, -1, s);
+            if (!lua_isnil(L, -1)) out[k] = Stack<T>::Check(L, -1, in);
             lua_pop(L, 1);
         }
         return out;
@@ -448,11 +460,12 @@ struct Stack<std::vector<T>, std::enable_if_t<!std::is_same_v<T, std::uint8_t>>>
         if (!lua_istable(L, i)) SiteError(L, i, s, "table");
         if (i < 0) i = lua_gettop(L) + i + 1;
         int n = detail::ArrayLength(L, i);
+        const Site in = s.Within(L, i);
         std::vector<T> out;
         out.reserve(static_cast<std::size_t>(n));
         for (int k = 1; k <= n; ++k) {
             lua_rawgeti(L, i, k);
-            out.push_back(Stack<T>::Check(L, -1, s));
+            out.push_back(Stack<T>::Check(L, -1, in));
             lua_pop(L, 1);
         }
         return out;
@@ -482,10 +495,11 @@ struct MapStack {
         if (!lua_istable(L, i)) SiteError(L, i, s, "table");
         if (i < 0) i = lua_gettop(L) + i + 1;
         M out;
+        const Site in = s.Within(L, i);
         lua_pushnil(L);
         while (lua_next(L, i)) {
             lua_pushvalue(L, -2);  // keep the key intact for lua_next
-            out.emplace(Stack<K>::Check(L, -1, s), Stack<V>::Check(L, -2, s));
+            out.emplace(Stack<K>::Check(L, -1, in), Stack<V>::Check(L, -2, in));
             lua_pop(L, 2);
         }
         return out;

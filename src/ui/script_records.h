@@ -37,7 +37,7 @@ struct Stack<vantor::UINodeBind::Node> {
         if (lua_isstring(L, -1)) n.name = lua_tostring(L, -1);
         lua_pop(L, 1);
         lua_getfield(L, i, "gameObject");
-        if (!lua_isnil(L, -1)) n.gameObject = Stack<engine::SceneObject*>::Check(L, lua_gettop(L), s);
+        if (!lua_isnil(L, -1)) n.gameObject = Stack<engine::SceneObject*>::Check(L, lua_gettop(L), s.Within(L, i));
         lua_pop(L, 1);
         return n;
     }

@@ -116,47 +116,128 @@ void PublishClasses(lua_State* L, const engine::ClassRegistry& classes) {
 
 // The sweep itself. Argument lists are the wrong kinds of value a script might pass; the selves are a live
 // instance where one can be made, a destroyed one, an object of another class and values that are no object.
+// Every error must be text that names the class and the member; an argument error names the argument (or self)
+// and what it got, and a property's value is no argument. Failures are grouped by the shape of their message.
 constexpr const char* kSweep = R"lua(
--- Left alone: virtual members without arguments whose call the address sanitizer of this compiler reports as a
--- read just below the calling frame, while the plain build runs them cleanly. Not yet understood.
-local skipMember = {SetNativeSize = true, OnInit = true, Start = true, Update = true, Unload = true, LuaGC = true}
-local skip = setmetatable({}, {__index = function(_, key) return skipMember[key:match("[^.]+$")] end})
 local SceneObject, DestroyImmediate = Engine.SceneObject, Engine.DestroyImmediate
+local live = SceneObject("live")
 local dead = SceneObject("dead")
 DestroyImmediate(dead)
 local deadTransform = Engine.SceneObject("deadTransform").transform
 DestroyImmediate(deadTransform.sceneObject)
+local inside = {"x", true, n = 2, position = "x", color = true, uv = 1}  -- wrong values within a table
 local argLists = {
     {}, {n = 3}, {true, false, true, n = 3}, {{}, {}, {}, n = 3}, {"", "\0", "x", n = 3}, {-1, -1, -1, n = 3},
     {0 / 0, 1 / 0, -1 / 0, n = 3}, {2 ^ 40, -(2 ^ 40), 1e300, n = 3}, {dead, dead, dead, n = 3},
     {deadTransform, deadTransform, deadTransform, n = 3}, {print, print, print, n = 3}, {-1LL, 0xFFFFFFFFFFFFFFFFULL, n = 2},
+    {live, live, live, n = 3}, {inside, inside, inside, n = 3},
 }
-local calls = 0
-local function try(fn, ...)
+local eventMeta = debug.getregistry()["vantor.event"]
+
+-- The name the binding gives a value's type in its messages.
+local function typeName(v)
+    local t = type(v)
+    if t == "cdata" then
+        local ok, s = pcall(tostring, v)
+        return ok and s:find("ULL$") and "uint64" or ok and s:find("LL$") and "int64" or "cdata"
+    end
+    if t == "userdata" and getmetatable(v) ~= eventMeta then return (tostring(v):match("^[^%s:]+")) end
+    return t
+end
+local function destroyed(v) return type(v) == "userdata" and tostring(v):find("(destroyed)", 1, true) ~= nil end
+local function plain(s) return (s:gsub("%p", "%%%0")) end
+
+-- What is wrong with the error of one call, or nil. `at` = {kind, class, member, self, args}; kind is "call"
+-- (args counted after self, when there is one), "new", "get" or "set" (args[1] is the value).
+local function fault(at, err)
+    if type(err) ~= "string" then return "a non-text error" end
+    if not err:find(at.class, 1, true) then return "the class is not named" end
+    if at.member and not (err:find("." .. at.member, 1, true) or err:find("'" .. at.member .. "'", 1, true)) then
+        return "the member is not named"
+    end
+    if err:find("arguments? expected, got %d") then return nil end  -- the count of arguments
+    local label, what, got = err:match(": ([^:]-): ([^:]-) expected, got (.-)$")
+    if not label then what, got = err:match(": ([^:]-) expected, got (.-)$") end
+    if got == "no value" then got = "nil" end
+    local gone = err:match(": ([^:]-): the [^%s]+ was destroyed$")
+    if at.kind == "get" or at.kind == "set" then
+        if label or gone then return "a property's value is named as an argument" end
+        if got and got ~= typeName(at.args[1]) then return "the value's type is misnamed" end
+        return nil
+    end
+    if not what and not err:find("was destroyed", 1, true) then return nil end
+    label = label or gone
+    if not label then return "the argument is not named" end
+    local value
+    if label == "self" then
+        if not at.hasSelf then return "a static's argument is named self" end
+        value = at.self
+    else
+        local k = tonumber(label:match("^argument #(%d+)$"))
+        if not k then return "the argument is not named" end
+        if k > (at.args.n or #at.args) then return "the argument number is past those given" end
+        value = at.args[k]
+    end
+    if gone then return not destroyed(value) and "a live argument is called destroyed" or nil end
+    if got and not what:find(" in the table$") and got ~= typeName(value) then return "the argument's type is misnamed" end
+    return nil
+end
+
+local calls, failed, groups, order = 0, 0, {}, {}
+local function try(at, fn, ...)
     calls = calls + 1
     local ok, err = pcall(fn, ...)
-    if not ok and type(err) ~= "string" then error("a non-text error: " .. tostring(err)) end
+    if ok then return end
+    local why = fault(at, err)
+    if not why then return end
+    failed = failed + 1
+    local shape = tostring(err):gsub(plain(at.class), "<class>")
+    if at.member then shape = shape:gsub(plain(at.member), "<member>") end
+    local key = why .. ": " .. shape:gsub("0x%x+", "<address>"):gsub("%d+", "<n>")
+    if not groups[key] then
+        groups[key] = {count = 0, example = at.kind .. " " .. at.class .. "." .. (at.member or "new") .. ": " .. tostring(err)}
+        order[#order + 1] = key
+    end
+    groups[key].count = groups[key].count + 1
 end
-local function each(fn)
-    for _, args in ipairs(argLists) do try(fn, unpack(args, 1, args.n or #args)) end
+local function withArgs(at, fn, self)
+    for _, args in ipairs(argLists) do
+        at.args = args
+        if at.hasSelf then
+            try(at, fn, self, unpack(args, 1, args.n or #args))
+        else
+            try(at, fn, unpack(args, 1, args.n or #args))
+        end
+    end
+end
+-- An event's Add and Remove, given what is not a function.
+local function sweepEvent(class, member, ev)
+    if getmetatable(ev) ~= eventMeta then return end
+    for _, args in ipairs(argLists) do
+        local at = {kind = "call", class = class, member = member, self = ev, hasSelf = true, args = {args[1], n = 1}}
+        try(at, ev.Add, ev, args[1])
+        try(at, ev.Remove, ev, args[1])
+    end
 end
 
 for _, c in ipairs(SWEEP) do
     local class = c.name
     local ct = loadstring("return " .. class)()
-    local live = SceneObject("live")
     for _, name in ipairs(c.statics or {}) do
-        if not skip[class .. "." .. name] then
-            local ok, v = pcall(function() return ct[name] end)
-            if ok and type(v) == "function" then each(v) end
-            -- Only fields and properties are set: a function or enumeration of the class table is a plain value.
-            if rawget(ct, name) == nil then
-                for _, args in ipairs(argLists) do try(function() ct[name] = args[1] end) end
+        -- The class table holds the methods too; they are swept with their selves below.
+        local ok, v = pcall(function() return ct[name] end)
+        if c.members and c.members[name] then ok = false end
+        if ok and type(v) == "function" then withArgs({kind = "call", class = class, member = name}, v) end
+        if ok then sweepEvent(class, name, v) end
+        -- Only fields and properties are set: a function or enumeration of the class table is a plain value.
+        if rawget(ct, name) == nil then
+            for _, args in ipairs(argLists) do
+                try({kind = "set", class = class, member = name, args = args}, function() ct[name] = args[1] end)
             end
         end
     end
     if c.members then
-        each(function(...) return ct(...) end)  -- construction with wrong arguments
+        withArgs({kind = "new", class = class}, function(...) return ct(...) end)
         local inst, victim
         if c.component then
             pcall(function()
@@ -172,24 +253,44 @@ for _, c in ipairs(SWEEP) do
         if inst then selves[#selves + 1] = inst end
         if victim then selves[#selves + 1] = victim end
         for name, method in pairs(c.members) do
-            if not skip[class .. "." .. name] then
-                for _, self in ipairs(selves) do
-                    try(function() return self[name] end)
-                    if method then
-                        for _, args in ipairs(argLists) do try(method, self, unpack(args, 1, args.n or #args)) end
-                    end
+            for _, self in ipairs(selves) do
+                -- Indexing what is no object of ours is the language's own affair.
+                local ours = type(self) == "userdata"
+                local selfClass = ours and typeName(self) or class
+                local at = {kind = "get", class = selfClass, member = name, args = {n = 0}}
+                if ours then
+                    try(at, function() return self[name] end)
+                else
+                    pcall(function() return self[name] end)
                 end
-                if not method then
-                    for _, args in ipairs(argLists) do
-                        if inst then try(function() inst[name] = args[1] end) end
-                        if victim then try(function() victim[name] = args[1] end) end
+                if method then withArgs({kind = "call", class = class, member = name, self = self, hasSelf = true}, method, self) end
+            end
+            if not method then
+                if inst then
+                    local ok, v = pcall(function() return inst[name] end)
+                    if ok then sweepEvent(class, name, v) end
+                end
+                for _, args in ipairs(argLists) do
+                    for _, self in ipairs({inst, victim}) do
+                        if self then
+                            local at = {kind = "set", class = typeName(self), member = name, args = args}
+                            try(at, function() self[name] = args[1] end)
+                        end
                     end
                 end
             end
         end
     end
 end
-SWEPT = calls
+SWEPT, SWEEP_FAILED = calls, failed
+table.sort(order, function(a, b) return groups[a].count > groups[b].count end)
+local lines = {}
+for i = 1, math.min(#order, 40) do
+    local g = groups[order[i]]
+    lines[#lines + 1] = string.format("%6d x %s\n         e.g. %s", g.count, order[i], g.example)
+end
+if #order > 40 then lines[#lines + 1] = string.format("... and %d more kinds", #order - 40) end
+SWEEP_REPORT = string.format("%d of %d calls failed, in %d kinds:\n", failed, calls, #order) .. table.concat(lines, "\n")
 )lua";
 
 struct WrongArguments : test::StartedWorld {
@@ -219,7 +320,10 @@ TEST_F(WrongArguments, EveryBoundMemberRaisesAtWorstALuaError) {
     ASSERT_TRUE(Lua()->DoString(kSweep, "=sweep"));
     lua_getglobal(L, "SWEPT");
     EXPECT_GT(lua_tonumber(L, -1), 10000);
-    lua_pop(L, 1);
+    lua_getglobal(L, "SWEEP_FAILED");
+    lua_getglobal(L, "SWEEP_REPORT");
+    EXPECT_EQ(lua_tonumber(L, -2), 0) << lua_tostring(L, -1);
+    lua_pop(L, 3);
     // The world goes on after what the calls did to it.
     for (int i = 0; i < 3; ++i) e->Frame(1.0 / 30);
 }

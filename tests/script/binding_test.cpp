@@ -43,7 +43,14 @@ class Gadget : public Component {
     void Fire(int v) { changed(v, label); }
     void Fail() { throw std::runtime_error("it broke"); }
     glm::vec3 Offset(glm::vec3 p) const { return p + glm::vec3(1, 2, 3); }
+    virtual std::string Kind() const { return "gadget"; }
     static std::int64_t Twice(std::int64_t v) { return v * 2; }
+    int limit() const { return limit_; }
+    void SetLimit(int v) {
+        if (v < 0) throw std::invalid_argument("no negative limit");
+        limit_ = v;
+    }
+    int limit_ = 0;
     static int created;
 };
 int Gadget::created = 0;
@@ -55,6 +62,7 @@ void Gadget::Describe(C& c) {
     c.Field("big", &Gadget::big);
     c.Field("target", &Gadget::target);
     c.Event("changed", &Gadget::changed);
+    c.Property("limit", &Gadget::limit, &Gadget::SetLimit);
     c.Method("Add", static_cast<int (Gadget::*)(int, int) const>(&Gadget::Add));
     c.Method("Add", static_cast<std::string (Gadget::*)(const std::string&, const std::string&) const>(&Gadget::Add));
     c.Method("Split", &Gadget::Split);
@@ -64,11 +72,22 @@ void Gadget::Describe(C& c) {
     c.Method("Fire", &Gadget::Fire);
     c.Method("Fail", &Gadget::Fail);
     c.Method("Offset", &Gadget::Offset);
+    c.Method("Kind", &Gadget::Kind);
     c.Static("Twice", &Gadget::Twice);
     c.StaticField("created", &Gadget::created);
     c.Constant("KIND", "gadget");
     c.Enum("MODE", {{"OFF", 0}, {"ON", 1}});
 }
+
+/// Overrides a virtual member that only its base binds.
+class Gizmo : public Gadget {
+    VANTOR_CLASS(Gizmo, Gadget, "Test.Gizmo")
+
+  public:
+    std::string Kind() const override { return "gizmo"; }
+};
+template <class C>
+void Gizmo::Describe(C&) {}
 
 class Blob : public Object {
     VANTOR_CLASS(Blob, Object, "Test.Blob")
@@ -93,6 +112,7 @@ struct Binding : ::testing::Test {
         engine.logger().SetCapture(true);
         script::RegisterScriptClasses(engine.classes());
         script::Register<Gadget>(engine.classes());
+        script::Register<Gizmo>(engine.classes());
         script::Register<Blob>(engine.classes());
         m = std::make_unique<Machine>(engine);
         m->InstallClasses(engine.classes());
@@ -151,6 +171,16 @@ TEST_F(Binding, MethodsPropertiesAndOverloads) {
     EXPECT_EQ(Gadget::created, 5);
 }
 
+TEST_F(Binding, AVirtualMemberBoundOnTheBaseCallsTheOverride) {
+    auto* o = engine.scene().Create("x");
+    o->AddComponent<Gadget>();
+    o->AddComponent<Gizmo>();
+    script::PushObject(m->state(), o);
+    lua_setglobal(m->state(), "o");
+    EXPECT_EQ(Run("result = o:GetComponent(Test.Gadget):Kind() .. ',' .. o:GetComponent(Test.Gizmo):Kind()"),
+              "gadget,gizmo");
+}
+
 TEST_F(Binding, OneObjectIsOneLuaValue) {
     auto* o = engine.scene().Create("a");
     lua_State* L = m->state();
@@ -206,6 +236,40 @@ TEST_F(Binding, ErrorsNameTheClassAndMember) {
     EXPECT_EQ(Run("result = Engine.IsAlive(g)"), "false");
     EXPECT_NE(Fail("return g.count").find("was destroyed"), std::string::npos);
     EXPECT_NE(Fail("g:Add(1, 2)").find("was destroyed"), std::string::npos);
+}
+
+TEST_F(Binding, ArgumentErrorsNameTheArgumentThatIsWrong) {
+    auto* g = engine.scene().Create("x")->AddComponent<Gadget>();
+    script::PushObject(m->state(), g);
+    lua_setglobal(m->state(), "g");
+    auto* gone = engine.scene().Create("gone");
+    script::PushObject(m->state(), gone->transform());
+    lua_setglobal(m->state(), "gone");
+    engine.scene().DestroyImmediate(gone);
+    const std::pair<const char*, const char*> cases[] = {
+        // A value within a table is named by the argument that holds the table, not by where it sits on the stack.
+        {"g:Sum({1, 'x', n = 2})", "Test.Gadget.Sum: argument #1: number expected in the table, got string"},
+        // A property's value is no argument.
+        {"g.count = 'x'", "Test.Gadget.count: number expected, got string"},
+        {"g.target = gone", "Test.Gadget.target: the Engine.Transform was destroyed"},
+        {"g.target = g", "Test.Gadget.target: Engine.Transform expected, got Test.Gadget"},
+        // A method called with a dot.
+        {"g.Scale({}, 1)", "Test.Gadget.Scale: self: Test.Gadget expected, got table"},
+        {"g.Scale()", "Test.Gadget.Scale: self: Test.Gadget expected, got no value"},
+        {"g.transform:SetParent(gone, false)",
+         "Engine.Transform.SetParent: argument #1: the Engine.Transform was destroyed"},
+        {"gone:SetParent(g.transform, false)", "Engine.Transform.SetParent: self: the Engine.Transform was destroyed"},
+        // An event's handler comes after the event.
+        {"g.changed:Add(1)", "Test.Gadget.changed: argument #1: function expected, got number"},
+        {"g.changed:Remove('h')", "Test.Gadget.changed: argument #1: function expected, got string"},
+        // What a property's setter throws names the property.
+        {"g.limit = -1", "Test.Gadget.limit: no negative limit"},
+    };
+    for (const auto& [code, message] : cases) {
+        const std::string error = Fail(code);
+        const std::string first = error.substr(0, error.find('\n'));  // past it, the traceback
+        EXPECT_TRUE(first.ends_with(message)) << code << "\n  gave " << first << "\n  not   " << message;
+    }
 }
 
 TEST_F(Binding, SceneObjectsFromScripts) {
