@@ -24,13 +24,6 @@ engine::Tilemap* TilemapConfig::GetLayer(const std::string& layer) const {
     return nullptr;
 }
 
-void TilemapConfig::AddLayer(const std::string& layer, engine::Tilemap* map) {
-    auto info = std::make_shared<TilemapInfo>();
-    info->layer = layer;
-    info->tilemap = map;
-    m_TilemapInfos.push_back(std::move(info));
-}
-
 }  // namespace vantor
 
 namespace engine {

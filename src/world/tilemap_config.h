@@ -86,8 +86,6 @@ class TilemapConfig : public engine::Component {
     std::vector<std::shared_ptr<TilemapInfo>> tilemapInfos() const {
         return m_TilemapInfos;
     }
-    /// Adds a named layer (scene set-up and tools; the scripts read the layers).
-    void AddLayer(const std::string& layer, engine::Tilemap* map);
 };
 
 template <class C>
@@ -104,7 +102,6 @@ void TilemapConfig::Describe(C& c) {
     c.Field("m_TilemapInfos", &TilemapConfig::m_TilemapInfos).NotScripted();
     c.Static("Instance", &TilemapConfig::Instance);
     c.Method("GetLayer", &TilemapConfig::GetLayer);
-    c.Method("AddLayer", &TilemapConfig::AddLayer);
     c.Property("tileBackground", &TilemapConfig::tileBackground, &TilemapConfig::Set_tileBackground);
     c.Property("tileMap", &TilemapConfig::tileMap, &TilemapConfig::Set_tileMap);
     c.Property("tileGridLine", &TilemapConfig::tileGridLine, &TilemapConfig::Set_tileGridLine);

@@ -13,6 +13,7 @@
 #include "script/register.h"
 #include "world/map_tiles.h"
 #include "world/register.h"
+#include "world/tilemap_camera.h"
 #include "world/tilemap_config.h"
 
 using namespace engine;
@@ -103,8 +104,7 @@ TEST_F(MapScripts, AnimatedTileSetsFromScriptsAndFiles) {
     vantor::AnimatedTile fromFile;
     for (auto& f : vantor::AnimatedTile::StaticClass().fields)
         if (f->name == "m_AllAnimates")
-            f->read(fromFile, Json::parse(R"([{"m_MinSpeed": 4, "m_MaxSpeed": 6}, {"m_AnimationStartTime": 1}])"),
-                    ctx);
+            f->read(fromFile, Json::parse(R"([{"m_MinSpeed": 4, "m_MaxSpeed": 6}, {"m_AnimationStartTime": 1}])"), ctx);
     ASSERT_EQ(fromFile.m_AllAnimates.size(), 2u);
     EXPECT_EQ(fromFile.m_AllAnimates[0].m_MaxSpeed, 6);
     EXPECT_EQ(fromFile.m_AllAnimates[1].m_MinSpeed, 1);  // a field left out keeps its default
@@ -141,6 +141,27 @@ TEST_F(MapScripts, TilesAnswerTheScripts) {
     EXPECT_TRUE(m->DoString("assert(offsetOk, 'offset')"));
     EXPECT_TRUE(m->DoString("assert(animatedOk and noFrames, 'animated')"));
     EXPECT_TRUE(m->DoString("assert(multiOk, 'multi')"));
+}
+
+// A map event may go to a method of a table: the table comes back as the method's self.
+TEST_F(MapScripts, MapEventsReachAFunctionOrAMethodWithItsTable) {
+    auto* cam = SceneObject::Create("MapCamera");
+    cam->AddComponent<vantor::TilemapCamera>();
+    engine.Frame(0.1);
+    Run(R"(
+        local cam = Engine.SceneObject.Find("MapCamera"):GetComponent(TilemapCamera)
+        local map = { clicks = 0 }
+        function map:OnClick(p) self.clicks = self.clicks + 1; self.x = p.x end
+        cam:SetClickEvent(map.OnClick, map)
+        cam:OnClick({ x = 2, y = 0, z = 0 })
+        local ended
+        cam:SendEndDrag(function(p) ended = p.y end)
+        cam:OnEndDrag({ x = 0, y = 5, z = 0 })
+        cam:SetClickEvent(nil, map)
+        cam:OnClick({ x = 9, y = 0, z = 0 })
+        ok = map.clicks == 1 and map.x == 2 and ended == 5
+    )");
+    EXPECT_TRUE(m->DoString("assert(ok)"));
 }
 
 // The named layers come from the scene; a clone of the map has layers of its own that name its own tile maps.
