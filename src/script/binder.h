@@ -1,6 +1,7 @@
 #pragma once
 // The reader of class descriptions that makes what the scripts see: a class table under the class's name (statics,
 // constants, enumerations, constructors) and a metatable for its instances (methods and properties).
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -179,7 +180,17 @@ void BindClass(void* state) {
     auto* L = static_cast<lua_State*>(state);
     TypedBinder<T> b(L, T::StaticClass());
     engine::DescribeChain<T>(b);
+    for (const auto& x : T::StaticClass().extensions) x.bind(static_cast<Binder*>(&b));
     b.Finish();
+}
+
+/// Adds to T, a class of a lower floor, the members that X describes (methods whose first parameter is T&, and
+/// overloads of T's own). Registering again adds nothing.
+template <class T, class X>
+void Extend() {
+    engine::ClassInfo::Extension x{[](void* b) { X::Describe(*static_cast<Binder*>(b)); }, &engine::ListDescribed<X>};
+    auto& list = T::StaticClass().extensions;
+    if (std::none_of(list.begin(), list.end(), [&](const auto& e) { return e.bind == x.bind; })) list.push_back(x);
 }
 
 /// Registers T with the engine (stored fields, factory) and for the scripts.

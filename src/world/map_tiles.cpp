@@ -1,8 +1,13 @@
 #include "world/map_tiles.h"
 
+#include <algorithm>
+
+#include <glm/gtc/type_ptr.hpp>
+
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/scene/transform.h"
+#include "world/stored_record.h"
 
 namespace vantor {
 
@@ -38,6 +43,29 @@ void OffsetScaleForms<T>::SetScale(engine::TileBase* t, Vector3 v) {
 
 template struct OffsetScaleForms<OffsetMultiTile>;
 template struct OffsetScaleForms<AnimatedTile>;
+
+TileDataRecord TileAnswers::TileData(engine::TileBase& t, engine::Vector3Int cell, engine::Tilemap* map) {
+    engine::TileData data;
+    t.GetTileData(cell, map, data);
+    TileDataRecord r;
+    r.sprite = data.sprite;
+    r.color = data.color;
+    const float* m = glm::value_ptr(data.transform);
+    std::copy(m, m + 16, r.transform.begin());
+    r.flags = data.flags;
+    r.colliderType = data.colliderType;
+    return r;
+}
+
+bool TileAnswers::AnimationData(engine::TileBase& t, engine::Vector3Int cell, engine::Tilemap* map,
+                                TileAnimationDataRecord& out) {
+    engine::TileAnimationData data;
+    bool animated = t.GetTileAnimationData(cell, map, data);
+    out.animatedSprites = std::move(data.animatedSprites);
+    out.animationSpeed = data.animationSpeed;
+    out.animationStartTime = data.animationStartTime;
+    return animated;
+}
 
 void OffsetTile::GetTileData(engine::Vector3Int, engine::Tilemap*, engine::TileData& data) {
     data.sprite = sprite_;
@@ -113,3 +141,17 @@ bool OverrideTile::GetTileAnimationData(engine::Vector3Int cell, engine::Tilemap
 }
 
 }  // namespace vantor
+
+namespace engine {
+
+void StoreValue<vantor::AnimateData>::Read(const Json& j, vantor::AnimateData& v, LoadContext& ctx) {
+    vantor::stored_record::Read(j, v, ctx);
+}
+void StoreValue<vantor::AnimateData>::Write(const vantor::AnimateData& v, Json& j) {
+    vantor::stored_record::Write(v, j);
+}
+void StoreValue<vantor::AnimateData>::Copy(vantor::AnimateData& d, const vantor::AnimateData& s, const CloneMap& m) {
+    vantor::stored_record::Copy(d, s, m);
+}
+
+}  // namespace engine

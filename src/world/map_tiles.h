@@ -3,15 +3,54 @@
 // moves and scales its sprite, OffsetMultiTile shows one of several sprites, AnimatedTile plays frames at a random
 // speed and switches between animation sets, OverrideTile shows another tile. Tiles are shared by every cell
 // that shows them; the map shows a change when those cells are next refreshed.
+#include <array>
 #include <memory>
 #include <vector>
 
+#include "engine/scene/store.h"
 #include "engine/tilemap/tile.h"
 
 namespace vantor {
 
 using engine::Vector3;
 using SpriteList = std::vector<std::shared_ptr<engine::Sprite>>;
+
+/// A tile's answer for a cell as the scripts receive it; `transform` is the matrix's 16 numbers, column by column.
+struct TileDataRecord {
+    std::shared_ptr<engine::Sprite> sprite;
+    engine::Color color{1, 1, 1, 1};
+    std::array<float, 16> transform{};
+    int flags = 0, colliderType = 0;
+    template <class C>
+    static void Describe(C& c) {
+        c.Field("sprite", &TileDataRecord::sprite);
+        c.Field("color", &TileDataRecord::color);
+        c.Field("transform", &TileDataRecord::transform);
+        c.Field("flags", &TileDataRecord::flags);
+        c.Field("colliderType", &TileDataRecord::colliderType);
+    }
+};
+
+/// A tile's animation for a cell as the scripts receive it.
+struct TileAnimationDataRecord {
+    SpriteList animatedSprites;
+    float animationSpeed = 1, animationStartTime = 0;
+    template <class C>
+    static void Describe(C& c) {
+        c.Field("animatedSprites", &TileAnimationDataRecord::animatedSprites);
+        c.Field("animationSpeed", &TileAnimationDataRecord::animationSpeed);
+        c.Field("animationStartTime", &TileAnimationDataRecord::animationStartTime);
+    }
+};
+
+/// The tile map's two questions about a cell, asked by the scripts: `tile:GetTileData(cell, map)` answers a
+/// table, starting from what a map supplies by default; `tile:GetTileAnimationData(cell, map)` answers whether the
+/// cell is animated and the animation.
+struct TileAnswers {
+    static TileDataRecord TileData(engine::TileBase& t, engine::Vector3Int cell, engine::Tilemap* map);
+    static bool AnimationData(engine::TileBase& t, engine::Vector3Int cell, engine::Tilemap* map,
+                              TileAnimationDataRecord& out);
+};
 
 class OffsetTile : public engine::Tile {
     VANTOR_CLASS(OffsetTile, engine::Tile, "Engine.Tilemaps.OffsetTile")
@@ -26,6 +65,10 @@ void OffsetTile::Describe(C& c) {
     c.template Constructor<>();
     c.Field("m_Offset", &OffsetTile::m_Offset);
     c.Field("m_Scale", &OffsetTile::m_Scale);
+    c.Method(
+        "GetTileData", +[](OffsetTile& t, engine::Vector3Int cell, engine::Tilemap* map) {
+            return TileAnswers::TileData(t, cell, map);
+        });
 }
 
 /// The forms that the scripts call on any tile and that act only on a tile of kind T: its offset and scale.
@@ -84,6 +127,10 @@ void OffsetMultiTile::Describe(C& c) {
         "Rotation", [](OffsetMultiTile& t) { return t.m_Rotation; },
         [](OffsetMultiTile& t, Vector3 v) { t.m_Rotation = v; });
     c.Method("SetSpriteIndex", &OffsetMultiTile::SetSpriteIndex);
+    c.Method(
+        "GetTileData", +[](OffsetMultiTile& t, engine::Vector3Int cell, engine::Tilemap* map) {
+            return TileAnswers::TileData(t, cell, map);
+        });
     c.Static("SetSpriteIndex", &OffsetMultiTile::SetSpriteIndexOf);
     c.Static("SetRotation", &OffsetMultiTile::SetRotation);
     c.Static("SetRotationValue", &OffsetMultiTile::SetRotationValue);
@@ -101,6 +148,30 @@ struct AnimateData {
         c.Field("m_AnimationStartTime", &AnimateData::m_AnimationStartTime);
     }
 };
+
+}  // namespace vantor
+
+// An animation set is kept in the tile's asset as an object of its fields and crosses to the scripts as a table.
+namespace engine {
+template <>
+struct StoreValue<vantor::AnimateData> {
+    static void Read(const Json& j, vantor::AnimateData& v, LoadContext& ctx);
+    static void Write(const vantor::AnimateData& v, Json& j);
+    static void Copy(vantor::AnimateData& d, const vantor::AnimateData& s, const CloneMap& m);
+};
+}  // namespace engine
+namespace script {
+template <class T>
+struct IsDescribedValue;
+template <>
+struct IsDescribedValue<vantor::AnimateData> : std::true_type {};
+template <>
+struct IsDescribedValue<vantor::TileDataRecord> : std::true_type {};
+template <>
+struct IsDescribedValue<vantor::TileAnimationDataRecord> : std::true_type {};
+}  // namespace script
+
+namespace vantor {
 
 class AnimatedTile : public engine::Tile, public OffsetScaleForms<AnimatedTile> {
     VANTOR_CLASS(AnimatedTile, engine::Tile, "Engine.Tilemaps.AnimatedTile")
@@ -122,6 +193,7 @@ class AnimatedTile : public engine::Tile, public OffsetScaleForms<AnimatedTile> 
 template <class C>
 void AnimatedTile::Describe(C& c) {
     c.template Constructor<>();
+    c.Field("m_AllAnimates", &AnimatedTile::m_AllAnimates);
     c.Field("m_AnimatedSprites", &AnimatedTile::m_AnimatedSprites);
     c.Field("m_MinSpeed", &AnimatedTile::m_MinSpeed);
     c.Field("m_MaxSpeed", &AnimatedTile::m_MaxSpeed);
@@ -132,6 +204,15 @@ void AnimatedTile::Describe(C& c) {
     DescribeForms(c);
     c.Method("SetAnimationIndex", &AnimatedTile::SetAnimationIndex);
     c.Method("SetAnimatedIndex", &AnimatedTile::SetAnimatedIndex);
+    c.Method(
+        "GetTileData", +[](AnimatedTile& t, engine::Vector3Int cell, engine::Tilemap* map) {
+            return TileAnswers::TileData(t, cell, map);
+        });
+    c.Method(
+        "GetTileAnimationData",
+        +[](AnimatedTile& t, engine::Vector3Int cell, engine::Tilemap* map, TileAnimationDataRecord& out) {
+            return TileAnswers::AnimationData(t, cell, map, out);
+        });
 }
 
 extern template struct OffsetScaleForms<OffsetMultiTile>;

@@ -24,7 +24,7 @@ void RegisterWorldClasses(engine::ClassRegistry& r) {
     script::Register<TilemapMeshDraw>(r);
     script::Register<TilemapGridLine>(r);
     script::Register<TilemapBackground>(r);
-    script::Register<TilemapExtensions>(r);
+    script::Extend<engine::Tilemap, TilemapExtensions>();
     script::Register<OffsetTile>(r);
     script::Register<OffsetMultiTile>(r);
     script::Register<AnimatedTile>(r);

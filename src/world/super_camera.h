@@ -21,6 +21,7 @@
 #include "engine/render/texture.h"
 #include "engine/scene/component.h"
 #include "engine/scene/transform.h"
+#include "world/method_callback.h"
 
 namespace vantor {
 
@@ -396,6 +397,7 @@ void SuperCamera::Describe(C& c) {
     c.Property("CurrentRotation", &SuperCamera::CurrentRotation, &SuperCamera::SetCurrentRotation);
     c.Property("CurrentDistance", &SuperCamera::CurrentDistance, &SuperCamera::SetCurrentDistance);
     c.Method("SetFocusPositionChange", &SuperCamera::SetFocusPositionChange);
+    c.Method("SetFocusPositionChange", &SetMethodCallback<&SuperCamera::SetFocusPositionChange, SuperCamera>);
     c.Method("MoveToTarget", &SuperCamera::MoveToTarget);
     c.Method("BackToLockTarget", &SuperCamera::BackToLockTarget);
     c.Method("Automagics", &SuperCamera::Automagics);

@@ -8,6 +8,7 @@
 #include "engine/core/math.h"
 #include "engine/render/camera.h"
 #include "engine/scene/component.h"
+#include "world/method_callback.h"
 
 namespace vantor {
 
@@ -78,9 +79,13 @@ void TilemapCamera::Describe(C& c) {
     c.Field("minScale", &TilemapCamera::minScale);
     c.Field("maxScale", &TilemapCamera::maxScale);
     c.Method("SetClickEvent", &TilemapCamera::SetClickEvent);
+    c.Method("SetClickEvent", &SetMethodCallback<&TilemapCamera::SetClickEvent, TilemapCamera>);
     c.Method("SetBeginDrag", &TilemapCamera::SetBeginDrag);
+    c.Method("SetBeginDrag", &SetMethodCallback<&TilemapCamera::SetBeginDrag, TilemapCamera>);
     c.Method("SendEndDrag", &TilemapCamera::SendEndDrag);
+    c.Method("SendEndDrag", &SetMethodCallback<&TilemapCamera::SendEndDrag, TilemapCamera>);
     c.Method("SetFocusPositionChange", &TilemapCamera::SetFocusPositionChange);
+    c.Method("SetFocusPositionChange", &SetMethodCallback<&TilemapCamera::SetFocusPositionChange, TilemapCamera>);
     c.Method("OnClick", &TilemapCamera::OnClick);
     c.Method("OnBeginDrag", &TilemapCamera::OnBeginDrag);
     c.Method("OnEndDrag", &TilemapCamera::OnEndDrag);

@@ -1,5 +1,7 @@
 #include "world/tilemap_config.h"
 
+#include "world/stored_record.h"
+
 namespace vantor {
 namespace {
 // Kept as a checked handle: after the map scene goes, Instance() yields null rather than a dangling object.
@@ -22,11 +24,33 @@ engine::Tilemap* TilemapConfig::GetLayer(const std::string& layer) const {
     return nullptr;
 }
 
-void TilemapConfig::AddLayer(const std::string& layer, engine::Tilemap* map) {
-    auto info = std::make_shared<TilemapInfo>();
-    info->layer = layer;
-    info->tilemap = map;
-    m_TilemapInfos.push_back(std::move(info));
+}  // namespace vantor
+
+namespace engine {
+
+void StoreValue<std::shared_ptr<vantor::TilemapInfo>>::Read(const Json& j, std::shared_ptr<vantor::TilemapInfo>& v,
+                                                            LoadContext& ctx) {
+    v = std::make_shared<vantor::TilemapInfo>();
+    vantor::stored_record::Read(j, *v, ctx);
 }
 
-}  // namespace vantor
+void StoreValue<std::shared_ptr<vantor::TilemapInfo>>::Write(const std::shared_ptr<vantor::TilemapInfo>& v, Json& j) {
+    if (v)
+        vantor::stored_record::Write(*v, j);
+    else
+        j = nullptr;
+}
+
+// A clone gets layers of its own, whose tile maps are those of the cloned tree.
+void StoreValue<std::shared_ptr<vantor::TilemapInfo>>::Copy(std::shared_ptr<vantor::TilemapInfo>& d,
+                                                            const std::shared_ptr<vantor::TilemapInfo>& s,
+                                                            const CloneMap& m) {
+    if (!s) {
+        d = nullptr;
+        return;
+    }
+    d = std::make_shared<vantor::TilemapInfo>();
+    vantor::stored_record::Copy(*d, *s, m);
+}
+
+}  // namespace engine

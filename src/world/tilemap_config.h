@@ -8,6 +8,7 @@
 #include "engine/core/ref.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/store.h"
 #include "engine/scene/transform.h"
 #include "engine/tilemap/grid.h"
 #include "engine/tilemap/tilemap.h"
@@ -29,6 +30,21 @@ void TilemapInfo::Describe(C& c) {
     c.Field("layer", &TilemapInfo::layer);
     c.Field("tilemap", &TilemapInfo::tilemap);
 }
+
+}  // namespace vantor
+
+namespace engine {
+/// A layer is kept inline in the scene, {"layer": NAME, "tilemap": {"object": PATH}}, not as an asset.
+template <>
+struct StoreValue<std::shared_ptr<vantor::TilemapInfo>> {
+    static void Read(const Json& j, std::shared_ptr<vantor::TilemapInfo>& v, LoadContext& ctx);
+    static void Write(const std::shared_ptr<vantor::TilemapInfo>& v, Json& j);
+    static void Copy(std::shared_ptr<vantor::TilemapInfo>& d, const std::shared_ptr<vantor::TilemapInfo>& s,
+                     const CloneMap& m);
+};
+}  // namespace engine
+
+namespace vantor {
 
 class TilemapConfig : public engine::Component {
     VANTOR_CLASS(TilemapConfig, engine::Component, "TilemapConfig")
@@ -70,8 +86,6 @@ class TilemapConfig : public engine::Component {
     std::vector<std::shared_ptr<TilemapInfo>> tilemapInfos() const {
         return m_TilemapInfos;
     }
-    /// Adds a named layer (scene set-up and tools; the scripts read the layers).
-    void AddLayer(const std::string& layer, engine::Tilemap* map);
 };
 
 template <class C>
@@ -85,9 +99,9 @@ void TilemapConfig::Describe(C& c) {
     c.Field("m_ProtectShieldParent", &TilemapConfig::m_ProtectShieldParent).NotScripted();
     c.Field("m_TileGridLineCapital", &TilemapConfig::m_TileGridLineCapital).NotScripted();
     c.Field("m_TileGridLineWorld", &TilemapConfig::m_TileGridLineWorld).NotScripted();
+    c.Field("m_TilemapInfos", &TilemapConfig::m_TilemapInfos).NotScripted();
     c.Static("Instance", &TilemapConfig::Instance);
     c.Method("GetLayer", &TilemapConfig::GetLayer);
-    c.Method("AddLayer", &TilemapConfig::AddLayer);
     c.Property("tileBackground", &TilemapConfig::tileBackground, &TilemapConfig::Set_tileBackground);
     c.Property("tileMap", &TilemapConfig::tileMap, &TilemapConfig::Set_tileMap);
     c.Property("tileGridLine", &TilemapConfig::tileGridLine, &TilemapConfig::Set_tileGridLine);

@@ -10,9 +10,9 @@
 
 namespace vantor {
 
+/// Bound for the scripts as methods of the tile map, beside its own forms that take a cell:
+/// `map:GetTile(x, y)`, `map:SetTile(x, y, tile)`, `map:GetPosition(x, y)`, `map:SetOffset(x, y, position)`.
 class TilemapExtensions {
-    VANTOR_STATIC_CLASS(TilemapExtensions, "TilemapExtensions")
-
   public:
     /// The sprite tile at (x, y, 0); null when empty or of another class.
     static std::shared_ptr<engine::Tile> GetTile(engine::Tilemap* map, int x, int y);
@@ -27,14 +27,24 @@ class TilemapExtensions {
                                    float offsetZ, float r, float scaleX, float scaleY, float scaleZ);
     /// The world position of a cell's origin as three numbers (zeros without a map).
     static void CellToWorld(engine::Tilemap* map, int x, int y, int z, float& wx, float& wy, float& wz);
+
+    /// The four forms, as methods of the tile map.
+    template <class C>
+    static void Describe(C& c);
 };
 
 template <class C>
 void TilemapExtensions::Describe(C& c) {
-    c.Static("GetTile", &TilemapExtensions::GetTile);
-    c.Static("SetTile", &TilemapExtensions::SetTile);
-    c.Static("GetPosition", &TilemapExtensions::GetPosition);
-    c.Static("SetOffset", &TilemapExtensions::SetOffset);
+    using engine::Tilemap;
+    c.Method(
+        "GetTile", +[](Tilemap& m, int x, int y) { return GetTile(&m, x, y); });
+    c.Method(
+        "SetTile",
+        +[](Tilemap& m, int x, int y, std::shared_ptr<engine::TileBase> t) { SetTile(&m, x, y, std::move(t)); });
+    c.Method(
+        "GetPosition", +[](Tilemap& m, int x, int y) { return GetPosition(&m, x, y); });
+    c.Method(
+        "SetOffset", +[](Tilemap& m, int x, int y, engine::Vector3 p) { SetOffset(&m, x, y, p); });
 }
 
 }  // namespace vantor

@@ -148,3 +148,31 @@ TEST_F(LifeCycle, WorldPositionStaysWhenReparented) {
     EXPECT_NEAR(p.z, 3, 1e-5);
     EXPECT_NEAR(b->transform()->localPosition().x, -4.5f, 1e-5);
 }
+
+// Destroying objects out of creation order leaves the scene's list with gaps that it later closes: the live
+// objects keep their order, their children, and a later destruction still finds them.
+TEST_F(LifeCycle, ManyDestroyedOutOfOrderLeaveTheRestInCreationOrder) {
+    auto& scene = engine.scene();
+    std::vector<Ref<SceneObject>> objects;
+    auto* parent = scene.Create("Parent");
+    for (int i = 0; i < 300; ++i) objects.emplace_back(scene.Create("o" + std::to_string(i), parent->transform()));
+    auto* last = scene.Create("Last");
+    for (int i = 0; i < 300; i += 3) scene.DestroyImmediate(objects[static_cast<std::size_t>(i)].Get());  // gaps
+    for (int i = 1; i < 300; i += 3) scene.DestroyImmediate(objects[static_cast<std::size_t>(i)].Get());  // closed
+    auto all = scene.All();
+    ASSERT_EQ(all.size(), 102u);
+    EXPECT_EQ(all.front(), parent);
+    EXPECT_EQ(all[1]->name(), "o2");
+    EXPECT_EQ(all[100]->name(), "o299");
+    EXPECT_EQ(all.back(), last);
+    EXPECT_EQ(parent->transform()->children().size(), 100u);
+    EXPECT_EQ(scene.Find("o5"), objects[5].Get());
+    EXPECT_EQ(scene.Find("o4"), nullptr);
+    scene.DestroyImmediate(objects[299].Get());
+    scene.DestroyImmediate(objects[2].Get());
+    EXPECT_FALSE(objects[2]);
+    EXPECT_EQ(scene.Find("Parent/o5"), objects[5].Get());
+    EXPECT_EQ(scene.Roots(), (std::vector<SceneObject*>{parent, last}));
+    scene.DestroyImmediate(parent);
+    EXPECT_EQ(scene.All(), std::vector<SceneObject*>{last});
+}

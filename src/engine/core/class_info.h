@@ -77,6 +77,14 @@ struct ClassInfo {
     std::vector<MemberInfo> (*listMembers)() = nullptr;
     /// Installs the class for the scripts; set by the binding layer, which alone knows its argument.
     void (*bindScript)(void* machine) = nullptr;
+
+    /// Members that a higher floor adds to the class for the scripts (the tile map's forms that take plain cells):
+    /// `bind` describes them to the binding layer's reader of this class, `list` to the member lists.
+    struct Extension {
+        void (*bind)(void* binder);
+        std::vector<MemberInfo> (*list)();
+    };
+    std::vector<Extension> extensions;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // The reader of class descriptions that lists what the scripts see of a class, by name and kind. The scripting
 // reference is made from these lists, and tests walk them to reach every bound member.
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -106,13 +107,27 @@ class MemberLister : public NullReader {
     std::deque<PendingField> fields_;  // references handed out stay valid
 };
 
-/// What the scripts see of T, base classes' members first.
+/// What X describes, on its own (the members of a class extension).
+template <class X>
+std::vector<MemberInfo> ListDescribed() {
+    std::vector<MemberInfo> out;
+    MemberLister lister(out);
+    X::Describe(lister);
+    lister.Finish();
+    return out;
+}
+
+/// What the scripts see of T, base classes' members first, then what other floors add to T.
 template <class T>
 std::vector<MemberInfo> ListMembers() {
     std::vector<MemberInfo> out;
     MemberLister lister(out);
     DescribeChain<T>(lister);
     lister.Finish();
+    for (const auto& x : T::StaticClass().extensions)
+        for (auto& m : x.list())
+            if (std::none_of(out.begin(), out.end(), [&](const MemberInfo& o) { return o.name == m.name; }))
+                out.push_back(std::move(m));
     return out;
 }
 

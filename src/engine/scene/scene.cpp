@@ -14,6 +14,7 @@ Scene::~Scene() {
 SceneObject* Scene::Create(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject* o = objects_.back().get();
+    o->sceneSlot_ = objects_.size() - 1;
     if (parent) o->transform()->SetParent(parent, false);
     return o;
 }
@@ -21,15 +22,15 @@ SceneObject* Scene::Create(std::string name, Transform* parent) {
 std::vector<SceneObject*> Scene::Roots() const {
     std::vector<SceneObject*> out;
     for (auto& o : objects_)
-        if (!o->destroying_ && !o->transform()->parent()) out.push_back(o.get());
+        if (o && !o->destroying_ && !o->transform()->parent()) out.push_back(o.get());
     return out;
 }
 
 std::vector<SceneObject*> Scene::All() const {
     std::vector<SceneObject*> out;
-    out.reserve(objects_.size());
+    out.reserve(objects_.size() - holes_);
     for (auto& o : objects_)
-        if (!o->destroying_) out.push_back(o.get());
+        if (o && !o->destroying_) out.push_back(o.get());
     return out;
 }
 
@@ -45,13 +46,13 @@ SceneObject* Scene::Find(const std::string& name) const {
         return nullptr;
     }
     for (auto& o : objects_)
-        if (!o->destroying_ && o->activeInHierarchy() && o->name() == name) return o.get();
+        if (o && !o->destroying_ && o->activeInHierarchy() && o->name() == name) return o.get();
     return nullptr;
 }
 
 SceneObject* Scene::FindWithTag(const std::string& tag) const {
     for (auto& o : objects_)
-        if (!o->destroying_ && o->activeInHierarchy() && o->tag() == tag) return o.get();
+        if (o && !o->destroying_ && o->activeInHierarchy() && o->tag() == tag) return o.get();
     return nullptr;
 }
 
@@ -113,20 +114,28 @@ void Scene::DestroyObjectNow(SceneObject* o) {
 }
 
 void Scene::Forget(SceneObject* o) {
-    auto it = std::find_if(objects_.begin(), objects_.end(), [o](auto& p) { return p.get() == o; });
-    if (it != objects_.end()) {
-        auto owned = std::move(*it);
-        objects_.erase(it);
+    std::size_t slot = o->sceneSlot_;
+    if (slot >= objects_.size() || objects_[slot].get() != o) return;
+    std::unique_ptr<SceneObject> owned = std::move(objects_[slot]);
+    ++holes_;
+    while (!objects_.empty() && !objects_.back()) {
+        objects_.pop_back();
+        --holes_;
+    }
+    if (holes_ > 64 && holes_ * 2 > objects_.size()) {
+        std::erase(objects_, nullptr);
+        holes_ = 0;
+        for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->sceneSlot_ = i;
     }
 }
 
 void Scene::Clear() {
     pendingDestroy_.clear();
     while (!objects_.empty()) {
-        // Roots last made first; each takes its children with it.
+        // Roots last made first; each takes its children with it. The list never ends in an empty slot.
         SceneObject* last = nullptr;
         for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
-            if (!(*it)->transform()->parent()) {
+            if (*it && !(*it)->transform()->parent()) {
                 last = it->get();
                 break;
             }

@@ -55,7 +55,10 @@ class Scene {
     void Forget(SceneObject* o);
 
     Engine& engine_;
-    std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order; destroyed ones removed
+    // Creation order. A destroyed object leaves an empty slot, so that destroying many costs no shifting; the
+    // slots are dropped from the end at once and from elsewhere once they are half of the list.
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::size_t holes_ = 0;
     std::vector<Ref<Object>> pendingDestroy_;
     std::uint64_t creation_ = 0;
     std::string activePath_;

@@ -98,6 +98,7 @@ class SceneObject : public Object {
     bool activeInHierarchy_ = true;
     bool destroying_ = false;
     bool keepOnLoad_ = false;
+    std::size_t sceneSlot_ = 0;  // where the scene keeps it, so that forgetting it needs no search
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };

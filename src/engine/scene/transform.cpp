@@ -91,7 +91,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     glm::vec3 wp = position();
     glm::quat wr = rotation();
     glm::vec3 ws = lossyScale();
-    if (parent_) std::erase(parent_->children_, this);
+    if (parent_) parent_->RemoveChild(this);
     parent_ = p;
     if (p) p->children_.push_back(this);
     if (worldPositionStays) {
@@ -225,8 +225,14 @@ void Transform::LookAt(glm::vec3 target, glm::vec3 worldUp) {
 }
 
 void Transform::OnDestroy() {
-    if (parent_) std::erase(parent_->children_, this);
+    if (parent_) parent_->RemoveChild(this);
     parent_ = nullptr;
+}
+
+// Searched from the end: children are destroyed last first, so a whole family leaves without shifting.
+void Transform::RemoveChild(Transform* child) {
+    auto it = std::find(children_.rbegin(), children_.rend(), child);
+    if (it != children_.rend()) children_.erase(std::next(it).base());
 }
 
 }  // namespace engine

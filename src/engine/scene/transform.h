@@ -79,6 +79,7 @@ class Transform : public Component {
 
   private:
     void MarkDirty();
+    void RemoveChild(Transform* child);
     glm::vec3 localPosition_{0};
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1};

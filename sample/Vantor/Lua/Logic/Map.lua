@@ -81,9 +81,7 @@ end
 function Map.Build()
     local config = TilemapConfig.Instance()
     local grid = Engine.SceneObject.Find("Map/Grid"):GetComponent(Engine.Grid)
-    local ground = Engine.SceneObject.Find("Map/Grid/Ground"):GetComponent(Engine.Tilemaps.Tilemap)
-    local buildings = Engine.SceneObject.Find("Map/Grid/Buildings"):GetComponent(Engine.Tilemaps.Tilemap)
-    local far = Engine.SceneObject.Find("Map/Background/Far"):GetComponent(Engine.Tilemaps.Tilemap)
+    local ground, buildings, far = config:GetLayer("Ground"), config:GetLayer("Buildings"), config:GetLayer("Sea")
     local grass, dirt, sea = Swatch(0.3, 0.6, 0.3), Swatch(0.55, 0.45, 0.3), Swatch(0.15, 0.3, 0.55)
     local house, keep = Swatch(0.85, 0.75, 0.6), Swatch(0.8, 0.2, 0.2)
     for x = -16, 16 do
