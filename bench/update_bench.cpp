@@ -66,7 +66,6 @@ struct Start {
 int bench::PlayUpdateChild(const char* appDir, const char* dataDir, const char* settings, const char* reportPath) {
     const fs::path app(appDir), data(dataDir), report(reportPath);
     {
-        vantor::AppConst::Reset();
         engine::Device d;
         d.platform = engine::Platform::Android;
         d.dataPath = app.string();

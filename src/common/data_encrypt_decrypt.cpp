@@ -14,8 +14,6 @@ namespace vantor {
 
 namespace {
 
-std::atomic<bool> g_scramblingOn{true};
-
 // Reads one field: a decimal digit n (1 to 9), then n octal digits. Advances `text` past it.
 bool ReadField(std::string_view& text, std::int32_t& value) {
     if (text.empty() || text[0] < '1' || text[0] > '9') return false;
@@ -77,7 +75,7 @@ std::string MapSegments(std::string_view path, F&& transform) {
 }  // namespace
 
 bool DataEncryptDecrypt::InitEncrypt(std::int64_t clientKey) {
-    return DecryptClientKey(clientKey, m_RandomLength, m_EncryptLength, m_EncryptKey);
+    return DecryptClientKey(clientKey, *m_RandomLength, *m_EncryptLength, *m_EncryptKey);
 }
 
 bool DataEncryptDecrypt::DecryptClientKey(std::int64_t clientKey, std::int32_t& randHeadLength,
@@ -180,11 +178,11 @@ std::optional<std::string> DataEncryptDecrypt::GetRandomString(std::int32_t leng
 }
 
 bool DataEncryptDecrypt::ScramblingOn() {
-    return g_scramblingOn.load(std::memory_order_relaxed);
+    return m_ScramblingOn;
 }
 
 void DataEncryptDecrypt::SetScramblingOn(bool on) {
-    g_scramblingOn.store(on, std::memory_order_relaxed);
+    m_ScramblingOn = on;
 }
 
 }  // namespace vantor

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/core/object.h"
+#include "engine/core/per_engine.h"
 
 namespace vantor {
 
@@ -57,9 +58,11 @@ class DataEncryptDecrypt {
     static void SetScramblingOn(bool on);
 
   private:
-    static inline std::int32_t m_RandomLength = 0;
-    static inline std::int32_t m_EncryptLength = 0;
-    static inline std::int32_t m_EncryptKey = 0;
+    // Each engine's own, as is the scrambling mode.
+    static inline engine::PerEngine<std::int32_t> m_RandomLength{0};
+    static inline engine::PerEngine<std::int32_t> m_EncryptLength{0};
+    static inline engine::PerEngine<std::int32_t> m_EncryptKey{0};
+    static inline engine::PerEngine<bool> m_ScramblingOn{true};
 };
 
 template <class C>

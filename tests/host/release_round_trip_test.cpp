@@ -153,19 +153,17 @@ TEST_F(Release, ThePlayerStartsFromTheExtractedPacks) {
 // entry component's prefix, and the asset loader opens bundles by their paths under the resource directory.
 TEST_F(Release, LooseFilesServeTheLuaLoaderAndCountedLoadsFromLua) {
     ASSERT_EQ(Tool("--version 1.0.0 --loose"), 0) << Read(tmp.path() / "tool.err");
-    AppConst::Reset();
-    AppConst::EnablePakFile = false;
-    AppConst::DebugMode = false;
-    AppConst::EditorMode = false;
-    DataEncryptDecrypt::SetScramblingOn(true);
-    DataEncryptDecrypt::InitEncrypt(AppConst::ClientKey);
-
     engine::Device device;
     device.platform = engine::Platform::Desktop;
     device.dataPath = app.string();
     device.persistentDataPath = data.string();
     engine::Engine engine(device);
     engine.logger().SetEcho(false);
+    AppConst::EnablePakFile = false;
+    AppConst::DebugMode = false;
+    AppConst::EditorMode = false;
+    DataEncryptDecrypt::SetScramblingOn(true);
+    DataEncryptDecrypt::InitEncrypt(AppConst::ClientKey);
     fs::create_directories(data);
     fs::copy(app / "StreamingAssets", data / "mirt", fs::copy_options::recursive);
     auto dir = Util::DataPath();
@@ -236,7 +234,6 @@ TEST_F(Release, LooseFilesServeTheLuaLoaderAndCountedLoadsFromLua) {
     m.CallFunction("prefab", std::span(&arg, 1));
     StepUntil(engine, [&] { return m.DoString("if not made then error() end"); });
     ASSERT_TRUE(m.DoString("assert(made == 'BadgeRoot/Icon', tostring(made))"));
-    AppConst::Reset();
 }
 
 }  // namespace
