@@ -13,10 +13,12 @@
 
 #include "bench.h"
 #include "common/aes_helper.h"
+#include "support/files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using vantor::test::ReadFile;
 
 struct Outcome {
     double seconds;
@@ -64,13 +66,6 @@ Outcome Play(const fs::path& bin, const fs::path& app, const fs::path& data, lon
     return {s, static_cast<double>(usage.ru_maxrss) / 1024.0, text.str()};
 }
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::vector<bench::Result> Extraction() {
     fs::path bin = fs::read_symlink("/proc/self/exe").parent_path();
     fs::path root = fs::temp_directory_path() / "vantor-bench-extract";
@@ -88,7 +83,7 @@ std::vector<bench::Result> Extraction() {
     // Fifty more files in the packaged folder, each named by the file list.
     const std::string key = "a1c3e5g7b2d4f6h8";  // the sample's AesCommonKey
     fs::path packaged = app / "StreamingAssets";
-    auto list = vantor::AesHelper::Decrypt(ReadAll(packaged / "files.txt"), key);
+    auto list = vantor::AesHelper::Decrypt(ReadFile(packaged / "files.txt"), key);
     if (!list) throw std::runtime_error("the bench's file list does not decipher");
     std::string block(1 << 20, '\0');
     for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(i * 31 + i / 4093);

@@ -1,13 +1,8 @@
 #include "loopback.h"
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,55 +25,7 @@ double Since(Clock::time_point t0) {
     return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-int FreePort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
-
-bool Listening(int port) {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<std::uint16_t>(port));
-    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    ::close(fd);
-    return ok;
-}
-
 }  // namespace
-
-Listener::Listener() {
-    fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(fd, 16);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    port = ntohs(a.sin_port);
-}
-
-Listener::~Listener() {
-    ::close(fd);
-}
-
-int Listener::Accept() const {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, 2000) != 1) return -1;
-    int peer = ::accept(fd, nullptr, nullptr);
-    int one = 1;
-    ::setsockopt(peer, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    return peer;
-}
 
 TempFolder::TempFolder(const char* prefix) {
     std::string pattern = (fs::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
@@ -120,11 +67,12 @@ int Wait(pid_t pid) {
 }
 
 FileServer::FileServer(const fs::path& dir) {
-    port = FreePort();
+    port = vantor::test::ClosedPort();
     pid = Spawn(
         {"python3", "-m", "http.server", "--bind", "127.0.0.1", "--directory", dir.string(), std::to_string(port)});
     const auto t0 = Clock::now();
-    while (pid > 0 && !Listening(port) && Since(t0) < 5) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    while (pid > 0 && !vantor::test::Listening(port) && Since(t0) < 5)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
 FileServer::~FileServer() {
@@ -135,7 +83,7 @@ FileServer::~FileServer() {
 }
 
 bool FileServer::ok() const {
-    return pid > 0 && Listening(port);
+    return pid > 0 && vantor::test::Listening(port);
 }
 
 std::string FileServer::Url(const std::string& file) const {

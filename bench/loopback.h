@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/loopback_socket.h"
+
 namespace bench {
 
 /// A fresh folder under the system's temporary folder, removed with everything in it.
@@ -29,16 +31,7 @@ pid_t Spawn(std::vector<std::string> args);
 int Wait(pid_t pid);
 
 /// A listening socket on 127.0.0.1 with an ephemeral port, closed with the object.
-struct Listener {
-    int fd = -1;
-    std::uint16_t port = 0;
-    Listener();
-    ~Listener();
-    Listener(const Listener&) = delete;
-    Listener& operator=(const Listener&) = delete;
-    /// The next connection, without Nagle's delay, or -1 after two seconds.
-    int Accept() const;
-};
+using Listener = vantor::test::LoopbackListener;
 
 /// A static file server on 127.0.0.1 for one folder, stopped with the object.
 struct FileServer {

@@ -1,13 +1,11 @@
 // What an idle game connection holds in memory: its two 16 MiB rings stay untouched until bytes reach them.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <thread>
 
 #include "bench.h"
+#include "loopback.h"
 #include "net/client_session.h"
 #include "net/network_sync_queue.h"
 #include "net/tcp_common.h"
@@ -23,14 +21,7 @@ long ResidentBytes() {
 }
 
 std::vector<bench::Result> QuietConnection() {
-    int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    listen(listener, 1);
-    socklen_t len = sizeof addr;
-    getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+    bench::Listener listener(1);
 
     Zub::TCPCommon::RestoreDefaults();
     std::shared_ptr<Zub::NetworkSyncQueue> queues;
@@ -40,16 +31,14 @@ std::vector<bench::Result> QuietConnection() {
         queues = std::make_shared<Zub::NetworkSyncQueue>();
         client = Zub::ClientSession::Create(session, queues, std::make_shared<Zub::BytesProtocolResolver>());
     });
-    Zub::IoPool::Shared();  // the pool's thread stacks are not the connection's
-    const long before = ResidentBytes();
-    connector.Connect("127.0.0.1", ntohs(addr.sin_port), std::make_shared<Zub::BytesProtocolResolver>());
-    int peer = accept(listener, nullptr, nullptr);
+    const long before = ResidentBytes();  // the connector's pool, and its thread's stack, started with it
+    connector.Connect("127.0.0.1", listener.port, std::make_shared<Zub::BytesProtocolResolver>());
+    int peer = listener.Accept();
     for (int i = 0; i < 200 && !(queues && queues->HasNetworkStateEvent()); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     double grown = static_cast<double>(ResidentBytes() - before) / (1024 * 1024);
     if (client) client->Disconnect();
-    close(peer);
-    close(listener);
+    if (peer >= 0) close(peer);
     return {{"resident memory of an idle game connection", grown, 0, 2, "MiB", true}};
 }
 

@@ -141,10 +141,7 @@ double ThroughQueue(const Bytes& stream, std::size_t frames, std::size_t body, i
 double BareRecv(const Bytes& stream, std::size_t frames, std::size_t body, int rounds) {
     Listener l;
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(l.port);
+    auto a = vantor::test::LoopbackAddress(l.port);
     if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return -1;
     int peer = l.Accept();
     Bytes buf(static_cast<std::size_t>(Zub::TCPCommon::Get(Zub::TCPCommon::Constant::RECV_BUFFER_SIZE)) + 0x8001);

@@ -23,21 +23,16 @@
 #include "engine/scene/scene_file.h"
 #include "host/register.h"
 #include "loopback.h"
+#include "support/files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using vantor::test::ReadFile;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kBundles = 4;
 constexpr std::size_t kBundleText = std::size_t{64} << 20;
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 /// Printable text of `n` bytes, different for each salt.
 void WriteText(const fs::path& p, std::size_t n, char salt) {
@@ -66,7 +61,6 @@ struct Start {
 int bench::PlayUpdateChild(const char* appDir, const char* dataDir, const char* settings, const char* reportPath) {
     const fs::path app(appDir), data(dataDir), report(reportPath);
     {
-        vantor::AppConst::Reset();
         engine::Device d;
         d.platform = engine::Platform::Android;
         d.dataPath = app.string();
@@ -135,7 +129,7 @@ int Release(const fs::path& app, const std::string& args) {
 
 /// The records of `after`'s list whose digest differs from those of `before`'s.
 std::vector<nlohmann::json> Changed(const fs::path& before, const fs::path& after) {
-    const auto was = nlohmann::json::parse(ReadAll(before)), is = nlohmann::json::parse(ReadAll(after));
+    const auto was = nlohmann::json::parse(ReadFile(before)), is = nlohmann::json::parse(ReadFile(after));
     std::map<std::string, std::string> old;
     for (auto& r : was["files"]) old[r["file"].get<std::string>()] = r["md5"].get<std::string>();
     std::vector<nlohmann::json> changed;
@@ -160,7 +154,7 @@ std::vector<bench::Result> Update() {
           "m_bLuaBundleMode": true } ] } ] })";
     std::ofstream(app / "Vantor/Lua/Logic/Game.lua") << "Game = {}\nfunction Game.OnInitOK() Engine.Quit(0) end\n";
     std::ofstream(app / "gameconf.json") << nlohmann::json{{"versionUrl", server.Url("version.json")}}.dump();
-    auto conf = nlohmann::json::parse(ReadAll(app / "app.json"));
+    auto conf = nlohmann::json::parse(ReadFile(app / "app.json"));
     const std::string settings = conf["settings"].dump();
     // Four bundles, small in the packaged version and 64 MiB each in the update.
     auto bundles = [&](std::size_t size, char salt) {
@@ -212,8 +206,8 @@ std::vector<bench::Result> Update() {
         fs::remove_all(data);
         fs::copy(extracted, data, fs::copy_options::recursive);
         Start s = Play(app, data, settings);
-        if (!s.handedOver || ReadAll(data / "mirt/version") != "1.0.1")
-            return failed("the update did not arrive:\n" + ReadAll(tmp.path / "player.out"));
+        if (!s.handedOver || ReadFile(data / "mirt/version") != "1.0.1")
+            return failed("the update did not arrive:\n" + ReadFile(tmp.path / "player.out"));
         if (s.seconds < best.seconds) best = s;
         longest = std::max(longest, s.longestMs);
     }

@@ -25,26 +25,4 @@ const std::string& AppConst::RequireAesCommonKey() {
     return Require(AesCommonKey, "AesCommonKey");
 }
 
-void AppConst::Reset() {
-    EditorMode = true;
-    DebugMode = false;
-    ExampleMode = false;
-    UpdateMode = false;
-    LuaByteMode = true;
-    LuaBundleMode = true;
-    ResEncryptMode = true;
-    ClientKey = kDefaultClientKey;
-    AssetBundleOffset = 10;
-    UserId.clear();
-    SocketPort = 0;
-    SocketAddress.clear();
-    VerifyMode = false;
-    EnablePakFile = true;
-    PakExt = ".tup";
-    PakUpdateExt = ".npak";
-    PakOffset = 0;
-    PakEncryptKey.clear();
-    AesCommonKey.clear();
-}
-
 }  // namespace vantor

@@ -1,11 +1,13 @@
 #pragma once
 // The application constants: run modes copied from the entry component at start, fixed names and extensions, and
-// the keys that the build's settings supply. Scripts read and write every field by its name.
+// the keys that the build's settings supply. Scripts read and write every field by its name; each engine holds
+// its own values, starting from those below.
 #include <cstdint>
 #include <string>
 
 #include "engine/core/describe.h"
 #include "engine/core/object.h"
+#include "engine/core/per_engine.h"
 
 namespace vantor {
 
@@ -13,28 +15,28 @@ class AppConst {
     VANTOR_STATIC_CLASS(AppConst, "AppConst")
 
   public:
-    static inline bool EditorMode = true;
-    static inline bool DebugMode = false;
-    static inline bool ExampleMode = false;
-    static inline bool UpdateMode = false;
-    static inline bool LuaByteMode = true;
-    static inline bool LuaBundleMode = true;
-    static inline bool ResEncryptMode = true;
+    static inline engine::PerEngine<bool> EditorMode{true};
+    static inline engine::PerEngine<bool> DebugMode{false};
+    static inline engine::PerEngine<bool> ExampleMode{false};
+    static inline engine::PerEngine<bool> UpdateMode{false};
+    static inline engine::PerEngine<bool> LuaByteMode{true};
+    static inline engine::PerEngine<bool> LuaBundleMode{true};
+    static inline engine::PerEngine<bool> ResEncryptMode{true};
     /// Packs the path-scrambling parameters: random-head length 8, encrypt length 16, key 0x5A.
     static constexpr std::int64_t kDefaultClientKey = 2102203132;
-    static inline std::int64_t ClientKey = kDefaultClientKey;
-    static inline std::int32_t AssetBundleOffset = 10;
-    static inline std::string UserId;
-    static inline std::int32_t SocketPort = 0;
-    static inline std::string SocketAddress;
-    static inline bool VerifyMode = false;
-    static inline bool EnablePakFile = true;
-    static inline std::string PakExt = ".tup";
-    static inline std::string PakUpdateExt = ".npak";
-    static inline std::uint64_t PakOffset = 0;
+    static inline engine::PerEngine<std::int64_t> ClientKey{kDefaultClientKey};
+    static inline engine::PerEngine<std::int32_t> AssetBundleOffset{10};
+    static inline engine::PerEngine<std::string> UserId;
+    static inline engine::PerEngine<std::int32_t> SocketPort{0};
+    static inline engine::PerEngine<std::string> SocketAddress;
+    static inline engine::PerEngine<bool> VerifyMode{false};
+    static inline engine::PerEngine<bool> EnablePakFile{true};
+    static inline engine::PerEngine<std::string> PakExt{".tup"};
+    static inline engine::PerEngine<std::string> PakUpdateExt{".npak"};
+    static inline engine::PerEngine<std::uint64_t> PakOffset{0};
     /// The AES keys of the pack names and of the pack-mode file list: settings of app.json, empty until loaded.
-    static inline std::string PakEncryptKey;
-    static inline std::string AesCommonKey;
+    static inline engine::PerEngine<std::string> PakEncryptKey;
+    static inline engine::PerEngine<std::string> AesCommonKey;
 
     static constexpr std::int32_t TimerInterval = 1;
     static constexpr std::int32_t GameFrameRate = 30;
@@ -50,8 +52,6 @@ class AppConst {
     /// The key of the pack names; a missing setting is an error that names it.
     static const std::string& RequirePakEncryptKey();
     static const std::string& RequireAesCommonKey();
-    /// Puts every field back to its initial value (a new engine starts from these).
-    static void Reset();
 };
 
 template <class C>

@@ -76,7 +76,7 @@ std::string MapSegments(std::string_view path, F&& transform) {
 }  // namespace
 
 bool DataEncryptDecrypt::InitEncrypt(std::int64_t clientKey) {
-    return DecryptClientKey(clientKey, m_RandomLength, m_EncryptLength, m_EncryptKey);
+    return DecryptClientKey(clientKey, *m_RandomLength, *m_EncryptLength, *m_EncryptKey);
 }
 
 bool DataEncryptDecrypt::DecryptClientKey(std::int64_t clientKey, std::int32_t& randHeadLength,

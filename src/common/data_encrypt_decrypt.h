@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/core/object.h"
+#include "engine/core/per_engine.h"
 
 namespace vantor {
 
@@ -56,9 +57,10 @@ class DataEncryptDecrypt {
     static bool ScramblingOn();
 
   private:
-    static inline std::int32_t m_RandomLength = 0;
-    static inline std::int32_t m_EncryptLength = 0;
-    static inline std::int32_t m_EncryptKey = 0;
+    // Each engine's own.
+    static inline engine::PerEngine<std::int32_t> m_RandomLength{0};
+    static inline engine::PerEngine<std::int32_t> m_EncryptLength{0};
+    static inline engine::PerEngine<std::int32_t> m_EncryptKey{0};
 };
 
 template <class C>

@@ -3,13 +3,25 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "engine/core/engine.h"
+
 namespace vantor {
 
 namespace {
 
-std::mutex g_keysMutex;
-std::vector<std::int32_t> DEFAULT_CUSTOME_DECRYPTION_KEYS;
-std::vector<std::int32_t> DEFAULT_CUSTOME_ENCRYPTION_KEYS;
+/// The tables that an engine's settings installed; read on request threads too.
+struct CipherKeys : engine::Service {
+    std::mutex mutex;
+    std::vector<std::int32_t> decryption;
+    std::vector<std::int32_t> encryption;
+};
+
+// The running engine's tables; where no engine runs (a tool), the process's.
+CipherKeys& Keys() {
+    if (auto* k = engine::CurrentService<CipherKeys>()) return *k;
+    static CipherKeys outside;
+    return outside;
+}
 
 std::span<std::uint8_t> Range(std::span<std::uint8_t> data, std::int32_t startIndex, std::int32_t length) {
     if (startIndex < 0 || length < 0 ||
@@ -32,19 +44,22 @@ void EncryptionAndDecryptionUtil::SetKeys(const std::array<std::int32_t, kKeyCou
     std::vector<std::int32_t> table;
     table.reserve(values.size());
     for (auto v : values) table.push_back(v & 0xFF);
-    std::lock_guard lock(g_keysMutex);
-    DEFAULT_CUSTOME_DECRYPTION_KEYS = table;
-    DEFAULT_CUSTOME_ENCRYPTION_KEYS = table;
+    auto& keys = Keys();
+    std::lock_guard lock(keys.mutex);
+    keys.decryption = table;
+    keys.encryption = table;
 }
 
 std::vector<std::int32_t> EncryptionAndDecryptionUtil::GetDecryptionKeys() {
-    std::lock_guard lock(g_keysMutex);
-    return DEFAULT_CUSTOME_DECRYPTION_KEYS;
+    auto& keys = Keys();
+    std::lock_guard lock(keys.mutex);
+    return keys.decryption;
 }
 
 std::vector<std::int32_t> EncryptionAndDecryptionUtil::GetEncryptionKeys() {
-    std::lock_guard lock(g_keysMutex);
-    return DEFAULT_CUSTOME_ENCRYPTION_KEYS;
+    auto& keys = Keys();
+    std::lock_guard lock(keys.mutex);
+    return keys.encryption;
 }
 
 bool EncryptionAndDecryptionUtil::decryptCustom(std::span<std::uint8_t> data, std::int32_t startIndex,

@@ -1,6 +1,6 @@
 #pragma once
 // The autokey byte cipher of HTTP response bodies. Its eight key values are shared with the server that enciphers
-// the bodies; they are a setting ("HttpCipherKeys"), installed once at start with SetKeys.
+// the bodies; they are a setting ("HttpCipherKeys"), installed once at start with SetKeys, each engine its own.
 #include <array>
 #include <cstdint>
 #include <span>

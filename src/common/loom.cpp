@@ -1,7 +1,10 @@
 #include "common/loom.h"
 
+#include <atomic>
+#include <memory>
 #include <thread>
 
+#include "engine/core/engine.h"
 #include "engine/core/guard.h"
 #include "engine/core/thread_pool.h"
 #include "engine/scene/scene.h"
@@ -63,16 +66,30 @@ void Loom::QueueOnMainThread(std::function<void()> action, float time) {
     }
 }
 
+namespace {
+/// How many of the engine's background actions run now. Shared with the actions, which give their place back on
+/// a pool thread, whatever the order in which the engine's singletons go.
+struct RunningActions : engine::Service {
+    std::shared_ptr<std::atomic<int>> count = std::make_shared<std::atomic<int>>(0);
+};
+}  // namespace
+
+int Loom::RunningCount() {
+    auto* running = engine::CurrentService<RunningActions>();
+    return running ? running->count->load() : 0;
+}
+
 void Loom::RunAsync(std::function<void()> action) {
     Initialize();
-    while (numThreads >= maxThreads) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ++numThreads;
     auto* e = engine::Engine::Current();
-    if (!e) {
-        --numThreads;
-        return;
-    }
-    e->Get<engine::ThreadPool>().Queue([a = std::move(action)] { RunAction(a); });
+    if (!e) return;
+    auto count = e->Get<RunningActions>().count;
+    while (*count >= maxThreads) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ++*count;
+    e->Get<engine::ThreadPool>().Queue([a = std::move(action), count] {
+        RunAction(a);
+        --*count;
+    });
 }
 
 void Loom::RunAction(const std::function<void()>& action) {
@@ -81,7 +98,6 @@ void Loom::RunAction(const std::function<void()>& action) {
     } catch (...) {
         // Errors of pool actions are swallowed; the running count is always given back.
     }
-    --numThreads;
 }
 
 void Loom::Update() {

@@ -25,7 +25,7 @@ class Loom : public engine::Component {
     /// Runs on the thread pool; waits while 8 actions run. Errors inside the action are swallowed.
     static void RunAsync(std::function<void()> action);
     /// Pool actions running now.
-    static int RunningCount() { return numThreads; }
+    static int RunningCount();
 
     void Awake() override;
     void Update() override;
@@ -37,7 +37,6 @@ class Loom : public engine::Component {
         std::function<void()> action;
     };
     static void RunAction(const std::function<void()>& action);
-    static inline std::atomic<int> numThreads{0};
 
     std::mutex actionsLock_;
     std::vector<std::function<void()>> _actions;

@@ -164,7 +164,7 @@ bool GameManager::ResourcesReady() {
     if (!fs::exists(dir + FileListName(), ec)) return false;
     for (auto& entry : fs::directory_iterator(dir, ec)) {
         auto name = entry.path().filename().string();
-        if (name.ends_with(AppConst::PakExt)) return true;
+        if (name.ends_with(AppConst::PakExt.get())) return true;
     }
     return false;
 }

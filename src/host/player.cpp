@@ -144,7 +144,6 @@ int RunPlayer(const PlayerOptions& o) {
     fs::create_directories(device.persistentDataPath, ec);
     device.temporaryCachePath = device.persistentDataPath + "/cache";
 
-    AppConst::Reset();
     quitRequested = false;
     engine::Engine e(std::move(device));
     RegisterAllClasses(e.classes());

@@ -1,5 +1,7 @@
 #include "host/sdk_callback.h"
 
+#include <mutex>
+
 #include "engine/core/engine.h"
 #include "engine/core/ref.h"
 #include "engine/scene/scene.h"
@@ -9,16 +11,16 @@ namespace vantor {
 
 namespace {
 struct CallbackSlot : engine::Service {
-    explicit CallbackSlot(engine::Engine&) {}
+    std::mutex mutex;  // the platform side may ask from its own thread
     engine::Ref<SDKCallback> instance;
 };
 }  // namespace
 
 SDKCallback* SDKCallback::Instance() {
-    std::lock_guard lock(_lock);
     auto* e = engine::Engine::Current();
     if (!e) return nullptr;
     auto& slot = e->Get<CallbackSlot>();
+    std::lock_guard lock(slot.mutex);
     if (auto* live = slot.instance.Get()) return live;
     SDKCallback* cb = nullptr;
     if (auto* found = e->scene().Find(CALLBACK_NAME)) {

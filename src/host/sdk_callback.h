@@ -2,7 +2,6 @@
 // The receiver of messages from the platform SDK: the object "SDK_CALLBACK" with this component. A message is one
 // text, key + "~" + data, delivered on the main thread to SDKCallMessage, which passes key and data to the Lua
 // function the scripts set.
-#include <mutex>
 #include <string>
 
 #include "engine/scene/component.h"
@@ -27,9 +26,6 @@ class SDKCallback : public engine::Component {
     script::LuaFunction callbackFunc;
 
     void OnDestroy() override;
-
-  private:
-    static inline std::mutex _lock;
 };
 
 template <class C>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "net/io_pool_impl.h"
 #include "net/tcp_session.h"
@@ -10,8 +11,28 @@
 namespace Zub {
 
 namespace {
-std::mutex sharedLock;
-std::shared_ptr<IoPool> shared;
+/// The running engine's pool. Connections may hold it after the engine lets it go; its threads stop when the
+/// last holder does.
+struct EnginePool : engine::Service {
+    std::mutex lock;
+    std::shared_ptr<IoPool> pool;
+};
+
+// Where no engine runs (a tool, a test of the connection alone), the process's pool. Connections that take over
+// each other's sessions must complete on one pool.
+EnginePool& Slot() {
+    if (auto* slot = engine::CurrentService<EnginePool>()) return *slot;
+    static EnginePool outside;
+    return outside;
+}
+
+void Release(EnginePool& slot) {
+    std::shared_ptr<IoPool> last;
+    {
+        std::lock_guard lock(slot.lock);
+        last.swap(slot.pool);
+    }
+}
 // How long shutting down waits for closed connections to finish their last completions.
 constexpr auto kDrainWait = std::chrono::milliseconds(500);
 }  // namespace
@@ -64,17 +85,18 @@ IoPool::~IoPool() {
 }
 
 std::shared_ptr<IoPool> IoPool::Shared() {
-    std::lock_guard lock(sharedLock);
-    if (!shared) shared = std::make_shared<IoPool>();
-    return shared;
+    auto& slot = Slot();
+    std::lock_guard lock(slot.lock);
+    if (!slot.pool) slot.pool = std::make_shared<IoPool>();
+    return slot.pool;
 }
 
 void IoPool::ShutdownShared() {
-    std::shared_ptr<IoPool> last;
-    {
-        std::lock_guard lock(sharedLock);
-        last.swap(shared);
-    }
+    Release(Slot());
+}
+
+void IoPool::ShutdownShared(engine::Engine& e) {
+    if (auto* slot = e.Find<EnginePool>()) Release(*slot);
 }
 
 }  // namespace Zub

@@ -1,7 +1,11 @@
 #pragma once
-// The threads on which the game connection's socket operations complete. One shared pool serves every
-// connection; the engine shuts it down on the way out.
+// The threads on which the game connection's socket operations complete. One pool of the running engine serves
+// every connection, and goes with the engine: its shutdown closes what is still open and joins the threads.
 #include <memory>
+
+namespace engine {
+class Engine;
+}
 
 namespace Zub {
 
@@ -15,10 +19,12 @@ class IoPool {
     /// Stops and joins the threads. Sockets still open keep the asio objects (not the threads) alive.
     ~IoPool();
 
-    /// The process-wide pool, made on first use.
+    /// The running engine's pool, made on first use. Where no engine runs (a tool, a test of the connection
+    /// alone), one pool serves the process until ShutdownShared.
     static std::shared_ptr<IoPool> Shared();
-    /// Stops the process-wide pool's threads; a later Shared() starts a new pool.
+    /// Stops the running engine's pool (or `engine`'s); a later Shared() starts a new one.
     static void ShutdownShared();
+    static void ShutdownShared(engine::Engine& engine);
 
     /// The asio objects, for the connection's own sources (net/io_pool_impl.h). Sockets hold them, never the
     /// threads, so that the last socket can go on a pool thread.

@@ -30,7 +30,7 @@ void NetworkManager::Update() {
 
 void NetworkManager::OnDestroy() {
     client_->Reset();
-    Zub::IoPool::ShutdownShared();
+    Zub::IoPool::ShutdownShared(engine());
 }
 
 void NetworkManager::OnInit() {

@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/engine.h"
+
 namespace Zub {
 
 namespace {
@@ -26,17 +28,19 @@ constexpr std::array<Limits, 6> kLimits{{
     {"PACKET_QUEUE_SIZE", 9, 1, 16},
 }};
 
-std::array<std::atomic<std::int32_t>, 6> values{{
-    {kLimits[0].initial},
-    {kLimits[1].initial},
-    {kLimits[2].initial},
-    {kLimits[3].initial},
-    {kLimits[4].initial},
-    {kLimits[5].initial},
-}};
+/// The constants as one engine set them; read on the connection's threads too.
+struct Constants : engine::Service {
+    Constants() {
+        for (std::size_t i = 0; i < kLimits.size(); ++i) slots[i].store(kLimits[i].initial);
+    }
+    std::array<std::atomic<std::int32_t>, kLimits.size()> slots;
+};
 
-std::array<std::atomic<std::int32_t>, 6>& Values() {
-    return values;
+// The running engine's constants; where no engine runs (a tool, a test of the connection alone), the process's.
+std::array<std::atomic<std::int32_t>, kLimits.size()>& Values() {
+    if (auto* v = engine::CurrentService<Constants>()) return v->slots;
+    static Constants outside;
+    return outside.slots;
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ class TCPSession : public engine::Object {
     enum class SESSION_STATE : std::int32_t { NONE = 0, CONNECTED = 1, DISCONNECTED = 2 };
 
     /// A session with rings sized by the current TCPCommon powers; the connector gives it its socket.
-    static std::shared_ptr<TCPSession> Create(const std::shared_ptr<IoPool>& pool = IoPool::Shared());
+    static std::shared_ptr<TCPSession> Create(const std::shared_ptr<IoPool>& pool);
     ~TCPSession();
     TCPSession(const TCPSession&) = delete;
     TCPSession& operator=(const TCPSession&) = delete;

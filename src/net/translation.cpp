@@ -112,12 +112,12 @@ std::string Translation::GetMD5WithString(const std::string& input) {
 
 std::string Translation::RequestUrl(const std::string& host, const std::string& q, TranslationLanguage from,
                                     TranslationLanguage to, const std::string& domain, const std::string& salt) {
-    const std::string sign = GetMD5WithString(appId + q + salt + password);
+    const std::string sign = GetMD5WithString(appId.get() + q + salt + password.get());
     std::string base = host;
     if (base.find("://") == std::string::npos) base = "http://" + base;
     while (!base.empty() && base.back() == '/') base.pop_back();
     return base + kPath + "?q=" + Encode(q) + "&from=" + Encode(LanguageName(from)) +
-           "&to=" + Encode(LanguageName(to)) + "&appid=" + Encode(appId) + "&salt=" + Encode(salt) +
+           "&to=" + Encode(LanguageName(to)) + "&appid=" + Encode(appId.get()) + "&salt=" + Encode(salt) +
            "&domain=" + Encode(domain) + "&sign=" + sign;
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/core/describe.h"
 #include "engine/core/object.h"
+#include "engine/core/per_engine.h"
 
 namespace vantor {
 
@@ -72,8 +73,9 @@ class Translation {
     VANTOR_STATIC_CLASS(Translation, "Translation")
 
   public:
-    static inline std::string appId;
-    static inline std::string password;
+    /// The service's account, set by the scripts (each engine's own).
+    static inline engine::PerEngine<std::string> appId;
+    static inline engine::PerEngine<std::string> password;
 
     /// The translations of q in reply order; on a service error, its code alone; otherwise empty. Blocking.
     static std::vector<std::string> Do(const std::string& q, TranslationLanguage from, TranslationLanguage to,

@@ -1,18 +1,27 @@
 #include "resources/bundle_path_redirect.h"
 
 #include <filesystem>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/web_loader.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/scene/component.h"
 
 namespace vantor {
 
+namespace {
+struct RedirectSlot : engine::Service {
+    BundlePathRedirect table;
+};
+}  // namespace
+
 BundlePathRedirect& BundlePathRedirect::instance() {
-    static BundlePathRedirect table;
-    return table;
+    auto* slot = engine::CurrentService<RedirectSlot>();
+    if (!slot) throw std::runtime_error("BundlePathRedirect: no engine is running");
+    return slot->table;
 }
 
 void BundlePathRedirect::init(engine::Component& manager, const std::string& dataPath,

@@ -17,7 +17,7 @@ class BundlePathRedirect {
     static constexpr std::string_view FILE_NAME = "BundleRedirect.dat";
     using LoadResult = std::function<void(bool)>;
 
-    /// The single table, made on first use.
+    /// The running engine's table, made on first use; throws where no engine runs.
     static BundlePathRedirect& instance();
     /// Reads the resource directory's copy of the file when it exists, else the packaged one, merges it into the
     /// table and calls `callback` with true (also when the file is missing or unreadable). Both folders end with

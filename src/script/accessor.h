@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/event.h"
+#include "engine/core/per_engine.h"
 #include "script/callable.h"
 
 namespace script {
@@ -104,6 +105,17 @@ struct StaticFieldAccessor final : Accessor {
     }
 };
 
+/// A class-wide variable that each engine holds for itself: the running engine's copy is read and written.
+template <class V>
+struct PerEngineFieldAccessor final : Accessor {
+    engine::PerEngine<V>* var;
+    explicit PerEngineFieldAccessor(engine::PerEngine<V>* v) : var(v) {}
+    void Get(lua_State* L, engine::Object*) override { script::Push(L, var->get()); }
+    void Set(lua_State* L, engine::Object*, int idx) override {
+        var->get() = Stack<Bare<V>>::Check(L, idx, ValueSite(site));
+    }
+};
+
 template <class G, class S>
 struct StaticPropertyAccessor final : Accessor {
     G get;
@@ -169,6 +181,14 @@ struct StaticEventAccessor<engine::Event<A...>> final : Accessor {
     engine::Event<A...>* event;
     explicit StaticEventAccessor(engine::Event<A...>* e) : event(e) { readOnly = true; }
     void Get(lua_State* L, engine::Object*) override { PushEventProxy(L, event, EventOpsOf<A...>(), 0, site); }
+    void Set(lua_State*, engine::Object*, int) override {}
+};
+/// A class-wide event that the running engine owns, reached through a function that returns it.
+template <class... A>
+struct StaticEventAccessor<engine::Event<A...>&()> final : Accessor {
+    engine::Event<A...>& (*event)();
+    explicit StaticEventAccessor(engine::Event<A...>& (*e)()) : event(e) { readOnly = true; }
+    void Get(lua_State* L, engine::Object*) override { PushEventProxy(L, &event(), EventOpsOf<A...>(), 0, site); }
     void Set(lua_State*, engine::Object*, int) override {}
 };
 

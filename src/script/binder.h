@@ -67,6 +67,13 @@ class Binder {
                            }});
         return fields_.back().options;
     }
+    template <class V>
+    engine::FieldOptions& StaticField(const char* name, engine::PerEngine<V>* var) {
+        fields_.push_back({name, {}, [var](Binder& b, const std::string& n, bool ro) {
+                               b.NewAccessor<PerEngineFieldAccessor<V>>(n, true, var)->readOnly = ro;
+                           }});
+        return fields_.back().options;
+    }
     template <class G>
     Binder& StaticProperty(const char* name, G getter) {
         NewAccessor<StaticPropertyAccessor<G, std::nullptr_t>>(name, true, getter, nullptr)->readOnly = true;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/engine.h"
+
 namespace vantor {
 namespace {
 
@@ -67,16 +69,31 @@ void main() {
 
 }  // namespace
 
+namespace {
+
+std::shared_ptr<engine::Shader> MakeRect() {
+    return engine::Shader::Make(kGuideRectCoverShader, std::string(kVertex) + kRectFragment);
+}
+std::shared_ptr<engine::Shader> MakeCircle() {
+    return engine::Shader::Make(kGuideCircleCoverShader, std::string(kVertex) + kCircleFragment);
+}
+
+/// The running engine's covers, made together so that Shader.Find knows both.
+struct CoverShaders : engine::Service {
+    std::shared_ptr<engine::Shader> rect = MakeRect();
+    std::shared_ptr<engine::Shader> circle = MakeCircle();
+};
+
+}  // namespace
+
 std::shared_ptr<engine::Shader> GuideRectCoverShader() {
-    static std::shared_ptr<engine::Shader> s =
-        engine::Shader::Make(kGuideRectCoverShader, std::string(kVertex) + kRectFragment);
-    return s;
+    auto* covers = engine::CurrentService<CoverShaders>();
+    return covers ? covers->rect : MakeRect();
 }
 
 std::shared_ptr<engine::Shader> GuideCircleCoverShader() {
-    static std::shared_ptr<engine::Shader> s =
-        engine::Shader::Make(kGuideCircleCoverShader, std::string(kVertex) + kCircleFragment);
-    return s;
+    auto* covers = engine::CurrentService<CoverShaders>();
+    return covers ? covers->circle : MakeCircle();
 }
 
 float GuideRectCoverAt(float x, float y, float cx, float cy, float halfW, float halfH) {

@@ -13,9 +13,9 @@ namespace vantor {
 inline constexpr const char* kGuideRectCoverShader = "UI/GuideRectCover";
 inline constexpr const char* kGuideCircleCoverShader = "UI/GuideCircleCover";
 
-/// The rectangle cover (made once).
+/// The rectangle cover (made once for the running engine).
 std::shared_ptr<engine::Shader> GuideRectCoverShader();
-/// The circle cover (made once).
+/// The circle cover (made once for the running engine).
 std::shared_ptr<engine::Shader> GuideCircleCoverShader();
 
 /// The cover's opacity factor at a canvas-local point, as the shaders compute it (1: covered, 0: in the hole).

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/canvas/canvas_system.h"
+#include "engine/core/engine.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -20,19 +21,21 @@ namespace {
 
 // The objects whose guide is handling a pointer event right now. An event passed on never goes back to one of
 // them, so a guide among the hits under the pointer (or a target inside the guide) cannot recurse into itself.
-std::vector<const engine::SceneObject*>& Handling() {
-    static std::vector<const engine::SceneObject*> objects;
-    return objects;
-}
+struct Handling : engine::Service {
+    std::vector<const engine::SceneObject*> objects;
+};
 
-bool IsHandling(const engine::SceneObject* o) {
-    auto& h = Handling();
+bool IsHandling(engine::Engine& engine, const engine::SceneObject* o) {
+    auto& h = engine.Get<Handling>().objects;
     return std::find(h.begin(), h.end(), o) != h.end();
 }
 
 struct HandlingScope {
-    explicit HandlingScope(const engine::SceneObject* o) { Handling().push_back(o); }
-    ~HandlingScope() { Handling().pop_back(); }
+    explicit HandlingScope(const engine::SceneObject* o) : objects(o->engine().Get<Handling>().objects) {
+        objects.push_back(o);
+    }
+    ~HandlingScope() { objects.pop_back(); }
+    std::vector<const engine::SceneObject*>& objects;
     HandlingScope(const HandlingScope&) = delete;
     HandlingScope& operator=(const HandlingScope&) = delete;
 };
@@ -43,7 +46,7 @@ engine::RectTransform* RectOf(engine::Transform* t) {
 
 template <class H, class F>
 void PassOn(engine::Engine& engine, engine::SceneObject* target, engine::PointerEventData& e, F&& fn) {
-    if (target && !IsHandling(target) && engine::Execute<H>(target, fn)) return;
+    if (target && !IsHandling(engine, target) && engine::Execute<H>(target, fn)) return;
     auto hits = engine::CanvasSystem::Of(engine).Raycast(e.position);
     engine::SceneObject* current = e.pointerCurrentRaycast.sceneObject.Get();
     if (!current) return;
@@ -52,7 +55,7 @@ void PassOn(engine::Engine& engine, engine::SceneObject* target, engine::Pointer
     });
     for (auto& hit : hits) {
         engine::SceneObject* o = hit.sceneObject.Get();
-        if (!o || o == current || IsHandling(o)) continue;
+        if (!o || o == current || IsHandling(engine, o)) continue;
         if (engine::Execute<H>(o, fn)) return;
     }
 }

@@ -1,21 +1,17 @@
 #include "world/tilemap_config.h"
 
+#include "engine/core/instance_slot.h"
 #include "world/stored_record.h"
 
 namespace vantor {
-namespace {
 // Kept as a checked handle: after the map scene goes, Instance() yields null rather than a dangling object.
-engine::Ref<TilemapConfig>& Current() {
-    static engine::Ref<TilemapConfig> instance;
-    return instance;
-}
-}  // namespace
+using ConfigSlot = engine::InstanceSlot<TilemapConfig>;
 
 void TilemapConfig::Start() {
-    Current() = engine::Ref<TilemapConfig>(this);
+    ConfigSlot::Set(engine(), this);
 }
 TilemapConfig* TilemapConfig::Instance() {
-    return Current().Get();
+    return ConfigSlot::Current();
 }
 
 engine::Tilemap* TilemapConfig::GetLayer(const std::string& layer) const {

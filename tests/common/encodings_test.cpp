@@ -7,13 +7,12 @@
 #include "common/base32.h"
 #include "common/base64.h"
 #include "common/md5.h"
+#include "support/bytes.h"
 
 namespace vantor {
 namespace {
 
-std::vector<std::uint8_t> Bytes(std::string_view s) {
-    return {s.begin(), s.end()};
-}
+using test::Bytes;
 
 // RFC 4648, section 10.
 TEST(Base32, MatchesThePublishedVectorsBothWays) {

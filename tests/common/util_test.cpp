@@ -14,9 +14,7 @@ engine::Device DeviceFor(engine::Platform p) {
     d.dataPath = "/app";
     return d;
 }
-struct UtilTest : ::testing::Test {
-    void TearDown() override { AppConst::Reset(); }
-};
+struct UtilTest : ::testing::Test {};
 }  // namespace
 
 TEST_F(UtilTest, ResourceLocationsPerPlatform) {

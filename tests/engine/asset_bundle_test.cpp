@@ -12,10 +12,14 @@
 #include "engine/assets/asset_types.h"
 #include "engine/assets/text_asset.h"
 #include "engine/scene/scene.h"
+#include "support/bytes.h"
+#include "support/frame_loop.h"
 
 using namespace engine;
 
 namespace {
+
+using vantor::test::Bytes;
 
 // A kind of the tests' own: "BLOB" followed by text; anything else is a broken file. Records the decoding thread.
 class Blob : public Object {
@@ -35,10 +39,6 @@ class Host : public Component {
 };
 template <class C>
 void Host::Describe(C&) {}
-
-std::vector<std::uint8_t> Bytes(const std::string& s) {
-    return {s.begin(), s.end()};
-}
 
 struct Bundles : ::testing::Test {
     Engine engine;
@@ -81,15 +81,6 @@ struct Bundles : ::testing::Test {
                             {"atlas_b", "Blob", Bytes("BLOBb"), 1},
                             {"broken", "Blob", Bytes("nope")},
                             {"hello", "Blob", Bytes("BLOBsecond hello")}});
-    }
-    // Steps frames until `done` holds; the worker needs real time, so each frame yields a moment.
-    template <class F>
-    bool RunUntil(F done) {
-        for (int i = 0; i < 2000 && !done(); ++i) {
-            engine.Frame(1.0 / 30);
-            if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
     }
 };
 
@@ -143,7 +134,7 @@ TEST_F(Bundles, AsyncOpenAndLoadDecodeOffTheMainThreadAndDeliverOnIt) {
         done = true;
     };
     host->StartRoutine(body());
-    ASSERT_TRUE(RunUntil([&] { return done; }));
+    ASSERT_TRUE(vantor::test::RunUntil(engine, [&] { return done; }));
     EXPECT_EQ(blobs.size(), 4u);
     ASSERT_TRUE(one);
     EXPECT_NE(gDecodeThread.load(), std::this_thread::get_id());
@@ -165,7 +156,7 @@ TEST_F(Bundles, OneOpenBundleOfANameUntilUnloaded) {
         done = true;
     };
     host->StartRoutine(body());
-    ASSERT_TRUE(RunUntil([&] { return done; }));
+    ASSERT_TRUE(vantor::test::RunUntil(engine, [&] { return done; }));
     EXPECT_EQ(second, nullptr);
 
     b->Unload(true);

@@ -19,11 +19,16 @@
 #include "engine/render/sprite_atlas.h"
 #include "engine/scene/scene.h"
 #include "engine/tilemap/tile.h"
+#include "support/bytes.h"
+#include "support/frame_loop.h"
+#include "support/logged_errors.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
+
+using vantor::test::Bytes;
 
 // A tile that refers to another tile: what a loop of references is made of.
 class ChainTile : public Tile {
@@ -43,10 +48,6 @@ class Host : public Component {
 };
 template <class C>
 void Host::Describe(C&) {}
-
-std::vector<std::uint8_t> Bytes(const std::string& s) {
-    return {s.begin(), s.end()};
-}
 
 // A PNG of w × h opaque pixels.
 std::vector<std::uint8_t> Png(int w, int h) {
@@ -99,20 +100,7 @@ struct Authored : ::testing::Test {
                                   {"road", "Tile", Bytes(R"({"sprite": {"asset": "terrain/road"}, "flags": 3})")},
                                   {"wave", "AnimationClip", Bytes(kWave)}});
     }
-    template <class F>
-    bool RunUntil(F done) {
-        for (int i = 0; i < 2000 && !done(); ++i) {
-            engine.Frame(1.0 / 30);
-            if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
-    std::string Errors() {
-        std::string out;
-        for (auto& [type, text] : engine.logger().Captured())
-            if (type == LogType::Error) out += text + "\n";
-        return out;
-    }
+    std::string Errors() { return vantor::test::LoggedErrors(engine.logger()); }
 };
 
 void ExpectMap(const std::shared_ptr<Object>& grassObj, const std::shared_ptr<Object>& roadObj,
@@ -185,7 +173,7 @@ TEST_F(Authored, LoadedFromABundleOffTheMainThread) {
         done = true;
     };
     host->StartRoutine(body());
-    ASSERT_TRUE(RunUntil([&] { return done; }));
+    ASSERT_TRUE(vantor::test::RunUntil(engine, [&] { return done; }));
     ExpectMap(grass, road, wave, atlas);
     EXPECT_EQ(Errors(), "");
 }

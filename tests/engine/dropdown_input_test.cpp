@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "canvas_world.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/dropdown.h"
 #include "engine/canvas/image.h"
@@ -21,28 +22,7 @@ using namespace engine;
 
 namespace {
 
-struct FormWidgets : ::testing::Test {
-    Engine engine;
-    std::unique_ptr<Display> display;
-    Transform* canvas = nullptr;
-    std::shared_ptr<Sprite> white = Sprite::FromTexture(Texture2D::Solid({1, 1, 1, 1}));
-    void SetUp() override {
-        engine.logger().SetEcho(false);
-        display = Display::Open(engine, {.headless = true, .width = 100, .height = 100});
-        ASSERT_TRUE(display);
-        EventSystem::Install(engine);
-        auto* c = engine.scene().Create("Canvas");
-        c->AddComponent<Canvas>();
-        canvas = c->transform();
-    }
-    SceneObject* Box(const char* name, Transform* parent, Color color, const RectData& d) {
-        auto* o = engine.scene().Create(name, parent);
-        auto* img = o->AddComponent<Image>();
-        img->SetSprite(white);
-        img->SetColor(color);
-        ApplyRect(*o, d);
-        return o;
-    }
+struct FormWidgets : test::CanvasWorld {
     Text* Label(Transform* parent) {
         auto* o = engine.scene().Create("Label", parent);
         ApplyRect(*o, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
@@ -50,8 +30,6 @@ struct FormWidgets : ::testing::Test {
         t->raycastTarget = false;
         return t;
     }
-    InputState& in() { return engine.Get<InputState>(); }
-    void Step() { engine.Frame(0.016); }
     void Click(Vector2 at) {
         in().InjectMouseButton(0, true, at);
         Step();

@@ -15,14 +15,13 @@
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene_file.h"
+#include "support/bytes.h"
 
 using namespace engine;
 
 namespace {
 
-std::vector<std::uint8_t> Bytes(const std::string& s) {
-    return {s.begin(), s.end()};
-}
+using vantor::test::Bytes;
 
 // A 2×1 PNG: red, then green.
 std::vector<std::uint8_t> TinyPng() {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "canvas_world.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/image.h"
@@ -21,29 +22,7 @@ using namespace engine;
 
 namespace {
 
-struct Widgets : ::testing::Test {
-    Engine engine;
-    std::unique_ptr<Display> display;
-    Transform* canvas = nullptr;
-    std::shared_ptr<Sprite> white = Sprite::FromTexture(Texture2D::Solid({1, 1, 1, 1}));
-    void SetUp() override {
-        display = Display::Open(engine, {.headless = true, .width = 100, .height = 100});
-        ASSERT_TRUE(display);
-        EventSystem::Install(engine);
-        auto* c = engine.scene().Create("Canvas");
-        c->AddComponent<Canvas>();
-        canvas = c->transform();
-    }
-    Image* Box(Transform* parent, Color color, const RectData& d) {
-        auto* o = engine.scene().Create("Box", parent);
-        auto* img = o->AddComponent<Image>();
-        img->SetSprite(white);
-        img->SetColor(color);
-        ApplyRect(*o, d);
-        return img;
-    }
-    InputState& in() { return engine.Get<InputState>(); }
-    void Step() { engine.Frame(0.016); }
+struct Widgets : test::CanvasWorld {
     void Drag(Vector2 from, Vector2 to) {
         in().InjectMouseButton(0, true, from);
         Step();
@@ -60,9 +39,9 @@ struct Widgets : ::testing::Test {
 
 // A viewport of 60 × 60 at (20, 20) over a column of three 60-high bands: red, green, yellow from the top.
 TEST_F(Widgets, ScrollViewMovesItsContentAndClipsIt) {
-    auto* view = Box(canvas, {0, 0, 1, 1}, {{0, 0}, {0, 0}, {0, 0}, {20, 20}, {60, 60}});
-    view->sceneObject()->AddComponent<RectMask2D>();
-    auto* scroll = view->sceneObject()->AddComponent<ScrollRect>();
+    auto* view = Box("View", canvas, {0, 0, 1, 1}, {{0, 0}, {0, 0}, {0, 0}, {20, 20}, {60, 60}});
+    view->AddComponent<RectMask2D>();
+    auto* scroll = view->AddComponent<ScrollRect>();
     scroll->horizontal = false;
     scroll->movementType = static_cast<int>(ScrollRect::MovementType::Clamped);
     scroll->inertia = false;
@@ -71,7 +50,8 @@ TEST_F(Widgets, ScrollViewMovesItsContentAndClipsIt) {
     scroll->SetContent(content->GetComponent<RectTransform>());
     Color bands[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {1, 1, 0, 1}};
     for (int i = 0; i < 3; ++i)
-        Box(content->transform(), bands[i], {{0, 1}, {1, 1}, {0, 1}, {0, -60.f * static_cast<float>(i)}, {0, 60}});
+        Box("Band", content->transform(), bands[i],
+            {{0, 1}, {1, 1}, {0, 1}, {0, -60.f * static_cast<float>(i)}, {0, 60}});
     Step();
     EXPECT_EQ(test::PixelAt(engine, 50, 50), test::Rgb(255, 0, 0));
     EXPECT_EQ(test::PixelAt(engine, 50, 10), test::Rgb(0, 0, 0));  // content below the viewport is clipped
@@ -96,10 +76,10 @@ TEST_F(Widgets, ScrollViewMovesItsContentAndClipsIt) {
 }
 
 TEST_F(Widgets, SliderFollowsThePointerAndMovesItsFill) {
-    auto* track = Box(canvas, {0.2f, 0.2f, 0.2f, 1}, {{0, 0}, {0, 0}, {0, 0}, {10, 10}, {80, 20}});
-    auto* slider = track->sceneObject()->AddComponent<Slider>();
-    auto* fill = Box(track->transform(), {1, 1, 1, 1}, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
-    slider->SetFillRect(fill->rectTransform());
+    auto* track = Box("Track", canvas, {0.2f, 0.2f, 0.2f, 1}, {{0, 0}, {0, 0}, {0, 0}, {10, 10}, {80, 20}});
+    auto* slider = track->AddComponent<Slider>();
+    auto* fill = Box("Fill", track->transform(), {1, 1, 1, 1}, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    slider->SetFillRect(fill->GetComponent<RectTransform>());
     std::vector<float> heard;
     slider->onValueChanged.Add([&](float v) { heard.push_back(v); });
     slider->SetMinValue(0);

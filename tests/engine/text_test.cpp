@@ -65,11 +65,12 @@ TEST(FontTest, BrokenFileThrowsAndHugeGlyphStaysBlankWithoutRebuild) {
 }
 
 TEST(FontTest, FullAtlasGrowsAndAnnouncesOnce) {
+    Engine engine;
     auto font = FreshFont();
     int heard = 0;
-    Font::textureRebuilt.Add([&](Font* f) { heard += f == font.get(); }, &heard);
+    Font::textureRebuilt().Add([&](Font* f) { heard += f == font.get(); }, &heard);
     font->RequestCharacters(HanRun(300), 40);
-    Font::textureRebuilt.Remove(&heard);
+    Font::textureRebuilt().Remove(&heard);
     EXPECT_EQ(heard, 1);
     EXPECT_EQ(font->rebuilds(), 1);
     EXPECT_GT(font->texture()->width(), 256);

@@ -25,9 +25,11 @@
 #include "resources/temp_folder.h"
 #include "resources/upak.h"
 #include "script/machine.h"
+#include "support/files.h"
 
 using namespace vantor;
 namespace fs = std::filesystem;
+using vantor::test::ReadFile;
 
 namespace {
 
@@ -35,13 +37,6 @@ constexpr const char* kMarker = "Main: read from the release";
 
 fs::path BinDir() {
     return fs::read_symlink("/proc/self/exe").parent_path();
-}
-
-std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 void Write(const fs::path& p, const std::string& text) {
@@ -79,11 +74,11 @@ class Release : public ::testing::Test {
         Write(app / "Scenes/Start.json", R"({ "objects": [ { "name": "GameManager", "components": [
             { "type": "Main", "m_bEditorMode": false, "m_bDebugMode": false, "m_bUpdateMode": false,
               "m_bLuaBundleMode": true } ] } ] })");
-        auto main = Read(app / "Vantor/Lua/Main.lua");
+        auto main = ReadFile(app / "Vantor/Lua/Main.lua");
         main.replace(main.find("Main: the scripts are running"), 29, kMarker);
         Write(app / "Vantor/Lua/Main.lua", main);
         // The player stops once the hand-over is done, however long the bundles took to read.
-        auto game = Read(app / "Vantor/Lua/Logic/Game.lua");
+        auto game = ReadFile(app / "Vantor/Lua/Logic/Game.lua");
         const std::string initOK = "print(\"Game.OnInitOK\")";
         game.replace(game.find(initOK), initOK.size(), initOK + " Engine.Quit(0)");
         Write(app / "Vantor/Lua/Logic/Game.lua", game);
@@ -104,7 +99,7 @@ class Release : public ::testing::Test {
 };
 
 TEST_F(Release, ThePlayerStartsFromTheExtractedPacks) {
-    ASSERT_EQ(Tool("--version 1.2.3"), 0) << Read(tmp.path() / "tool.err");
+    ASSERT_EQ(Tool("--version 1.2.3"), 0) << ReadFile(tmp.path() / "tool.err");
     auto packaged = app / "StreamingAssets";
     auto pack = UPak::CreateFromFile(packaged / "1002003.tup");
     std::vector<std::string> names;
@@ -117,8 +112,8 @@ TEST_F(Release, ThePlayerStartsFromTheExtractedPacks) {
                                                "ui/main"}));
 
     // The file list is enciphered with the common key; copying what it names is the start-up's extraction.
-    auto settings = nlohmann::json::parse(Read(app / "app.json"))["settings"];
-    auto list = AesHelper::Decrypt(Read(packaged / "files.txt"), settings["AesCommonKey"].get<std::string>());
+    auto settings = nlohmann::json::parse(ReadFile(app / "app.json"))["settings"];
+    auto list = AesHelper::Decrypt(ReadFile(packaged / "files.txt"), settings["AesCommonKey"].get<std::string>());
     ASSERT_TRUE(list);
     auto resources = data / "mirt";
     fs::create_directories(resources);
@@ -132,8 +127,8 @@ TEST_F(Release, ThePlayerStartsFromTheExtractedPacks) {
     }
     EXPECT_EQ(lines, 3u);
     fs::copy_file(packaged / "files.txt", resources / "files.txt");
-    EXPECT_EQ(Read(resources / "version"), "1.2.3");
-    auto versions = nlohmann::json::parse(Read(resources / "pakversion.json"))["files"];
+    EXPECT_EQ(ReadFile(resources / "version"), "1.2.3");
+    auto versions = nlohmann::json::parse(ReadFile(resources / "pakversion.json"))["files"];
     ASSERT_EQ(versions.size(), 1u);
     EXPECT_EQ(versions[0]["file"], "/1002003.tup");
     EXPECT_EQ(versions[0]["version"], "1.2.3");
@@ -142,8 +137,8 @@ TEST_F(Release, ThePlayerStartsFromTheExtractedPacks) {
     ASSERT_EQ(Shell(Quoted(BinDir() / "vantor") + " " + Quoted(app) + " --data " + Quoted(data) +
                     " --platform desktop --headless --fixed-step --frames 10000000 >" + Quoted(out) + " 2>&1"),
               0)
-        << Read(out);
-    auto text = Read(out);
+        << ReadFile(out);
+    auto text = ReadFile(out);
     EXPECT_NE(text.find(kMarker), std::string::npos) << text;
     EXPECT_NE(text.find("Game.SetGameVersion\t1.0.0\t1.2.3"), std::string::npos) << text;
     EXPECT_NE(text.find("Game.OnInitOK"), std::string::npos) << text;
@@ -152,20 +147,18 @@ TEST_F(Release, ThePlayerStartsFromTheExtractedPacks) {
 // Loose files as the host reads them once extracted: the scrambled file list names the Lua bundles, each behind the
 // entry component's prefix, and the asset loader opens bundles by their paths under the resource directory.
 TEST_F(Release, LooseFilesServeTheLuaLoaderAndCountedLoadsFromLua) {
-    ASSERT_EQ(Tool("--version 1.0.0 --loose"), 0) << Read(tmp.path() / "tool.err");
-    AppConst::Reset();
-    AppConst::EnablePakFile = false;
-    AppConst::DebugMode = false;
-    AppConst::EditorMode = false;
-    AppConst::ResEncryptMode = true;
-    DataEncryptDecrypt::InitEncrypt(AppConst::ClientKey);
-
+    ASSERT_EQ(Tool("--version 1.0.0 --loose"), 0) << ReadFile(tmp.path() / "tool.err");
     engine::Device device;
     device.platform = engine::Platform::Desktop;
     device.dataPath = app.string();
     device.persistentDataPath = data.string();
     engine::Engine engine(device);
     engine.logger().SetEcho(false);
+    AppConst::EnablePakFile = false;
+    AppConst::DebugMode = false;
+    AppConst::EditorMode = false;
+    AppConst::ResEncryptMode = true;
+    DataEncryptDecrypt::InitEncrypt(AppConst::ClientKey);
     fs::create_directories(data);
     fs::copy(app / "StreamingAssets", data / "mirt", fs::copy_options::recursive);
     auto dir = Util::DataPath();
@@ -174,7 +167,7 @@ TEST_F(Release, LooseFilesServeTheLuaLoaderAndCountedLoadsFromLua) {
     ASSERT_TRUE(fs::exists(fileList));
     EXPECT_TRUE(fs::exists(dir + "fileversion.json"));
     EXPECT_TRUE(fs::exists(dir + "gameconf.json"));
-    auto versions = nlohmann::json::parse(Read(dir + "fileversion.json"))["files"];
+    auto versions = nlohmann::json::parse(ReadFile(dir + "fileversion.json"))["files"];
     for (auto& r : versions) EXPECT_EQ(r["file"].get<std::string>().front(), '/');
 
     script::Loader scripts;
@@ -236,7 +229,6 @@ TEST_F(Release, LooseFilesServeTheLuaLoaderAndCountedLoadsFromLua) {
     m.CallFunction("prefab", std::span(&arg, 1));
     StepUntil(engine, [&] { return m.DoString("if not made then error() end"); });
     ASSERT_TRUE(m.DoString("assert(made == 'BadgeRoot/Icon', tostring(made))"));
-    AppConst::Reset();
 }
 
 }  // namespace
@@ -250,17 +242,17 @@ TEST_F(Release, UpdatesForAStaticServerInBothModes) {
         SCOPED_TRACE(loose ? "loose" : "packs");
         auto site = tmp.path() / (loose ? "site-loose" : "site-packs");
         std::string mode = loose ? " --loose" : "";
-        ASSERT_EQ(Tool("--version 1.0.1 --out " + Quoted(site) + mode), 0) << Read(tmp.path() / "tool.err");
+        ASSERT_EQ(Tool("--version 1.0.1 --out " + Quoted(site) + mode), 0) << ReadFile(tmp.path() / "tool.err");
         Write(app / "Assets/UI/Main/Greeting.txt", "hello again");
-        ASSERT_EQ(Tool("--version 1.0.2 --out " + Quoted(site) + mode), 0) << Read(tmp.path() / "tool.err");
+        ASSERT_EQ(Tool("--version 1.0.2 --out " + Quoted(site) + mode), 0) << ReadFile(tmp.path() / "tool.err");
         EXPECT_NE(Tool("--version 1.0.2 --out " + Quoted(site) + mode), 0);  // not newer than what is served
 
-        auto reply = nlohmann::json::parse(Read(site / "version.json"));
+        auto reply = nlohmann::json::parse(ReadFile(site / "version.json"));
         EXPECT_EQ(reply["CurrentVersion"], "1.0.2");
         EXPECT_EQ(reply["LastForceVersion"], "0.0.0");
         EXPECT_EQ(reply["UpdateUrl"], "http://127.0.0.1:8000/");
         EXPECT_EQ(reply["Verify"], false);
-        auto list = nlohmann::json::parse(Read(site / "1.0.2" / (loose ? "fileversion.json" : "pakversion.json")));
+        auto list = nlohmann::json::parse(ReadFile(site / "1.0.2" / (loose ? "fileversion.json" : "pakversion.json")));
         std::map<std::string, std::string> versionOf;
         for (auto& r : list["files"]) {
             auto file = r["file"].get<std::string>();

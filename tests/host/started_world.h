@@ -35,7 +35,6 @@ class StartedWorld : public ::testing::Test {
         d.platform = engine::Platform::Desktop;
         d.dataPath = root.string();
         d.persistentDataPath = (root / "data").string();
-        AppConst::Reset();
         e = std::make_unique<engine::Engine>(d);
         e->logger().SetEcho(false);
         RegisterAllClasses(e->classes());
@@ -47,7 +46,6 @@ class StartedWorld : public ::testing::Test {
     }
     void TearDown() override {
         e.reset();
-        AppConst::Reset();
         std::filesystem::remove_all(root);
     }
     LuaManager* lua() { return Facade::Instance()->GetManager<LuaManager>("LuaManager"); }

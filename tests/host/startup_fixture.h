@@ -75,12 +75,6 @@ class StartupTest : public ::testing::Test {
     }
 
     void StartEngine(engine::Platform p = engine::Platform::Android, std::map<std::string, std::string> sdk = {}) {
-        AppConst::Reset();
-        AppConst::EditorMode = false;
-        AppConst::UpdateMode = true;
-        AppConst::EnablePakFile = true;
-        AppConst::AesCommonKey = kAesKey;
-        AppConst::PakEncryptKey = kPakKey;
         engine::Device d;
         d.platform = p;
         d.dataPath = App().string();
@@ -88,6 +82,11 @@ class StartupTest : public ::testing::Test {
         d.appVersion = "1.0.0";
         d.sdk = std::move(sdk);
         engine_ = std::make_unique<engine::Engine>(d);
+        AppConst::EditorMode = false;
+        AppConst::UpdateMode = true;
+        AppConst::EnablePakFile = true;
+        AppConst::AesCommonKey = kAesKey;
+        AppConst::PakEncryptKey = kPakKey;
         RegisterAllClasses(engine_->classes());
         engine_->scene().Create("GameManager");
         auto& f = AppFacade::Instance();
@@ -110,7 +109,6 @@ class StartupTest : public ::testing::Test {
     void TearDown() override {
         if (engine_) engine_->Shutdown();
         engine_.reset();
-        AppConst::Reset();
     }
 
     GameManager* Game() { return Facade::Instance()->GetManager<GameManager>(ManagerName::Game); }

@@ -1,9 +1,6 @@
 #pragma once
 // A game server stand-in for the connection tests: plain blocking sockets on 127.0.0.1 with an ephemeral port,
 // every wait bounded by a deadline.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -12,9 +9,10 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <thread>
 #include <vector>
+
+#include "support/loopback_socket.h"
 
 namespace nettest {
 
@@ -48,35 +46,19 @@ inline Bytes Body(std::size_t n, std::uint8_t seed) {
 
 class LoopbackPeer {
   public:
-    explicit LoopbackPeer(int backlog = 8) {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listener_, backlog) != 0)
-            throw std::runtime_error("loopback peer: cannot listen");
-        socklen_t len = sizeof a;
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
-    }
-    ~LoopbackPeer() {
-        CloseClient();
-        if (listener_ >= 0) ::close(listener_);
-    }
+    explicit LoopbackPeer(int backlog = 8) : listener_(backlog) {}
+    ~LoopbackPeer() { CloseClient(); }
     LoopbackPeer(const LoopbackPeer&) = delete;
     LoopbackPeer& operator=(const LoopbackPeer&) = delete;
 
-    int port() const { return port_; }
+    int port() const { return listener_.port; }
 
     /// Accepts the next connection (closing the previous one).
     bool Accept() {
-        pollfd p{listener_, POLLIN, 0};
-        if (::poll(&p, 1, static_cast<int>(std::chrono::milliseconds(kDeadline).count())) != 1) return false;
+        const int next = listener_.Accept(kDeadline);
+        if (next < 0) return false;
         CloseClient();
-        client_ = ::accept(listener_, nullptr, nullptr);
-        if (client_ < 0) return false;
-        int one = 1;
-        ::setsockopt(client_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        client_ = next;
         return true;
     }
 
@@ -127,22 +109,10 @@ class LoopbackPeer {
         return ::poll(&p, 1, static_cast<int>(left)) == 1;
     }
 
-    int listener_ = -1;
+    vantor::test::LoopbackListener listener_;
     int client_ = -1;
-    int port_ = 0;
 };
 
-/// A port on 127.0.0.1 that nothing listens on.
-inline int ClosedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
+using vantor::test::ClosedPort;
 
 }  // namespace nettest

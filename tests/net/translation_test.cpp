@@ -37,11 +37,6 @@ class TranslationTest : public LuaWorld {
         vantor::Settings::Current().Load(R"({"TranslationHost":")" + service.Url("") + R"("})");
         Run("Translation.appId = 'app-1'; Translation.password = 'k3y-secret'");
     }
-    void TearDown() override {
-        Translation::appId.clear();
-        Translation::password.clear();
-        LuaWorld::TearDown();
-    }
     void Reply(std::string r) {
         std::lock_guard l(lock);
         reply = std::move(r);
@@ -90,8 +85,8 @@ TEST_F(TranslationTest, TheReplyRecordsTranslationsCrossAsTables) {
 }
 
 TEST(TranslationSign, IsTheMd5OfTheRawText) {
-    Translation::appId.clear();
-    Translation::password.clear();
+    Translation::appId->clear();
+    Translation::password->clear();
     const auto url = Translation::RequestUrl("h", "a&b", vantor::TranslationLanguage::auto_,
                                              vantor::TranslationLanguage::yue, "d", "7");
     EXPECT_EQ(url, "http://h/api/trans/vip/translate?q=a%26b&from=auto&to=yue&appid=&salt=7&domain=d&sign=" +

@@ -23,23 +23,20 @@
 #include "resources/resource_manager.h"
 #include "script/machine.h"
 #include "script/register.h"
+#include "support/files.h"
+#include "support/frame_loop.h"
+#include "support/logged_errors.h"
 #include "temp_folder.h"
 
 using namespace vantor;
 namespace fs = std::filesystem;
+using vantor::test::ReadFile;
 
 namespace {
 
 void Write(const fs::path& p, const std::string& text) {
     fs::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << text;
-}
-
-std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 void WritePng(const fs::path& p, int w, int h) {
@@ -90,7 +87,7 @@ struct Authored : ::testing::Test {
         int status = std::system((Quoted(bin / "vantor-tool") + " release " + Quoted(app) +
                                   " --version 1.0.0 --loose 2>" + Quoted(tmp.path() / "tool.err"))
                                      .c_str());
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read(tmp.path() / "tool.err");
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(tmp.path() / "tool.err");
 
         script::RegisterScriptClasses(engine.classes());
         RegisterNetClasses(engine.classes());
@@ -105,23 +102,9 @@ struct Authored : ::testing::Test {
         rm->Configure(s);
         bool ready = false;
         rm->Initialize([&] { ready = true; });
-        ASSERT_TRUE(RunUntil([&] { return ready; }));
+        ASSERT_TRUE(vantor::test::RunUntil(engine, [&] { return ready; }));
     }
-    // Bundles are read on the engine's worker: frames run until the condition holds or a few seconds have passed.
-    template <class F>
-    bool RunUntil(F done) {
-        for (int i = 0; i < 3000 && !done(); ++i) {
-            engine.Frame(1.0 / 30);
-            if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
-    std::string Errors() {
-        std::string out;
-        for (auto& [type, text] : engine.logger().Captured())
-            if (type == engine::LogType::Error || type == engine::LogType::Exception) out += text + "\n";
-        return out;
-    }
+    std::string Errors() { return vantor::test::LoggedErrors(engine.logger()); }
 };
 
 }  // namespace
@@ -138,7 +121,7 @@ TEST_F(Authored, HostLoadsOfTilesAndAtlases) {
         rm->LoadTile(
             "tiles", {"grass", "road", "broken", "missing"}, [&](auto& r) { tiles = r; }, sync);
         rm->LoadSpriteAtlas("Map/Tiles", [&](auto& r) { atlases = r; });
-        ASSERT_TRUE(RunUntil([&] { return tiles && atlases; }));
+        ASSERT_TRUE(vantor::test::RunUntil(engine, [&] { return tiles && atlases; }));
 
         ASSERT_EQ(tiles->size(), 4u);
         auto grass = std::dynamic_pointer_cast<engine::Tile>((*tiles)[0]);
@@ -182,12 +165,13 @@ TEST_F(Authored, LuaLoadsOfTilesClipsAndAtlases) {
         function ready() return got.tiles ~= nil and got.clips ~= nil and got.atlases ~= nil end)"));
     script::Value arg(static_cast<engine::Object*>(rm));
     ASSERT_TRUE(m.CallFunction("load", std::span(&arg, 1))) << Errors();
-    ASSERT_TRUE(RunUntil([&] {
+    ASSERT_TRUE(vantor::test::RunUntil(engine, [&] {
         auto r = m.CallFunction("ready");
         return r && !r->empty() && std::get_if<bool>(&r->front().v) && std::get<bool>(r->front().v);
     }));
     // The bundle without atlases is open and served, and its callback stays uncalled.
-    ASSERT_TRUE(RunUntil([&] { return !rm->HasPendingQueue("map/empty") && rm->ReferenceCount("map/empty") == 1; }));
+    ASSERT_TRUE(vantor::test::RunUntil(
+        engine, [&] { return !rm->HasPendingQueue("map/empty") && rm->ReferenceCount("map/empty") == 1; }));
     ASSERT_TRUE(m.DoString(R"(
         assert(#got.tiles == 1 and got.tiles[1].sprite.name == "road", "tiles")
         local c = got.clips
@@ -239,7 +223,7 @@ TEST_F(Authored, TheScriptsReachEveryTypedLoadInEachForm) {
         end)"));
     script::Value arg(static_cast<engine::Object*>(rm));
     ASSERT_TRUE(m.CallFunction("load", std::span(&arg, 1))) << Errors();
-    ASSERT_TRUE(RunUntil([&] {
+    ASSERT_TRUE(vantor::test::RunUntil(engine, [&] {
         auto r = m.CallFunction("ready");
         return r && !r->empty() && std::get_if<bool>(&r->front().v) && std::get<bool>(r->front().v);
     })) << Errors();
@@ -268,7 +252,7 @@ TEST_F(Authored, AnImageIsAlsoASpriteOfItsWholeTexture) {
     rm->LoadSprite("Map/Tiles", "terrain", [&](auto& s) { one = s, got = true; });
     rm->LoadAllSprite(
         "Map/Tiles", [&](auto& r) { all = r; }, false);
-    ASSERT_TRUE(RunUntil([&] { return got && all; }));
+    ASSERT_TRUE(vantor::test::RunUntil(engine, [&] { return got && all; }));
     auto sprite = std::dynamic_pointer_cast<engine::Sprite>(one);
     ASSERT_TRUE(sprite && sprite->texture());
     EXPECT_EQ(sprite->name(), "terrain");
@@ -278,7 +262,7 @@ TEST_F(Authored, AnImageIsAlsoASpriteOfItsWholeTexture) {
     EXPECT_EQ(Errors(), "");
 
     // The bundle holds the image's bytes once: the sprite's record points at the texture's.
-    auto file = Read(app / "StreamingAssets/map/tiles");
+    auto file = ReadFile(app / "StreamingAssets/map/tiles");
     std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
     bytes = bytes.subspan(10);  // the loose file's leading zeros
     auto header = engine::ParseBundleHeader(bytes.first(engine::kBundleHeaderSize), bytes.size());

@@ -12,22 +12,14 @@
 
 #include <httplib.h>
 
+#include "support/files.h"
+
 namespace vantor::test {
 
 /// Bytes that differ at every offset of a small window, so a shifted or repeated piece shows.
 inline std::string Payload(std::size_t n) {
     std::string s(n, '\0');
     for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 7 + i / 251) & 0xff);
-    return s;
-}
-
-inline std::string ReadFile(const std::filesystem::path& p) {
-    std::string s;
-    if (std::FILE* f = std::fopen(p.c_str(), "rb")) {
-        char buf[65536];
-        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s.append(buf, n);
-        std::fclose(f);
-    }
     return s;
 }
 

@@ -13,12 +13,16 @@
 #include "engine/scene/scene_object.h"
 #include "resources/bundle_path_redirect.h"
 #include "resources/resource_manager.h"
+#include "support/bytes.h"
+#include "support/frame_loop.h"
 #include "temp_folder.h"
 
 using namespace vantor;
 using engine::TextAsset;
 
 namespace {
+
+using vantor::test::Bytes;
 
 // Sprites of the tests: a named text.
 class TestSprite : public engine::Object {
@@ -30,10 +34,6 @@ class TestSprite : public engine::Object {
 };
 template <class C>
 void TestSprite::Describe(C&) {}
-
-std::vector<std::uint8_t> Bytes(const std::string& s) {
-    return {s.begin(), s.end()};
-}
 
 struct Loader : ::testing::Test {
     engine::Engine engine;
@@ -80,19 +80,12 @@ struct Loader : ::testing::Test {
         Bundle(ResourceManager::kManifestBundle, {{"AssetBundleManifest", "AssetBundleManifest", Bytes(json)}});
         bool ok = false;
         rm->Initialize([&] { ok = true; });
-        ASSERT_TRUE(RunUntil([&] { return ok; }));
-    }
-    template <class F>
-    bool RunUntil(F done, int frames = 3000) {
-        for (int i = 0; i < frames && !done(); ++i) {
-            engine.Frame(1.0 / 30);
-            if (!done()) std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return done();
+        ASSERT_TRUE(vantor::test::RunUntil(engine, [&] { return ok; }));
     }
     // Lets every queue drain (a load that is never served leaves no callback to wait for).
     void Settle() {
-        RunUntil([] { return false; }, 60);
+        vantor::test::RunUntil(
+            engine, [] { return false; }, 60);
     }
     std::optional<std::int32_t> Count(const std::string& p) const { return rm->ReferenceCount(p); }
     std::vector<std::string> Texts(const ResourceManager::AssetList& list) {
@@ -113,7 +106,7 @@ TEST_F(Loader, WorkedExampleCountsAndUnloadCascades) {
     std::vector<std::string> got;
     rm->LoadTextAsset(
         "a", {"a1"}, [&](const ResourceManager::AssetList& l) { got = Texts(l); }, true);
-    ASSERT_TRUE(RunUntil([&] { return !got.empty(); }));
+    ASSERT_TRUE(vantor::test::RunUntil(engine, [&] { return !got.empty(); }));
     Settle();
     EXPECT_EQ(got, std::vector<std::string>{"g/a:a1"});
     EXPECT_EQ(Count("g/a"), 1);
@@ -124,7 +117,7 @@ TEST_F(Loader, WorkedExampleCountsAndUnloadCascades) {
     bool second = false;
     rm->LoadTextAsset(
         "g/A", {"a1"}, [&](const ResourceManager::AssetList&) { second = true; }, true);
-    ASSERT_TRUE(RunUntil([&] { return second; }));
+    ASSERT_TRUE(vantor::test::RunUntil(engine, [&] { return second; }));
     EXPECT_EQ(Count("g/a"), 2);
     EXPECT_EQ(Count("g/b"), 2);
     EXPECT_EQ(Count("g/c"), 4);
@@ -141,7 +134,7 @@ TEST_F(Loader, WorkedExampleCountsAndUnloadCascades) {
     got.clear();
     rm->LoadTextAsset(
         "a", {"a1"}, [&](const ResourceManager::AssetList& l) { got = Texts(l); }, true);
-    ASSERT_TRUE(RunUntil([&] { return !got.empty(); }));
+    ASSERT_TRUE(vantor::test::RunUntil(engine, [&] { return !got.empty(); }));
     Settle();
     EXPECT_EQ(Count("g/c"), 2);
     // A release at zero goes below and unloads.
@@ -158,7 +151,7 @@ TEST_F(Loader, OneOpenServesTheQueueInOrderWithEmptyEntriesForMissingAssets) {
     rm->LoadTextAsset("x", {"missing"}, record, true);
     rm->LoadTextAsset("x", {}, record, true);
     EXPECT_TRUE(rm->HasPendingQueue("ui/x"));
-    ASSERT_TRUE(RunUntil([&] { return calls.size() == 3; }));
+    ASSERT_TRUE(vantor::test::RunUntil(engine, [&] { return calls.size() == 3; }));
     EXPECT_EQ(calls[0], (std::vector<std::string>{"ui/x:x", "<null>", "ui/x:y"}));
     EXPECT_TRUE(calls[1].empty());
     EXPECT_TRUE(calls[2].empty());
@@ -201,7 +194,7 @@ TEST_F(Loader, BundlesThatDoNotOpenDropTheirQueuesAndGiveReferencesBack) {
     Text("f/solo", {"s"});
     rm->LoadTextAsset("a", {"a"}, count, true);
     rm->LoadTextAsset("solo", {"s"}, count, true);
-    ASSERT_TRUE(RunUntil([&] { return calls == 2; }));
+    ASSERT_TRUE(vantor::test::RunUntil(engine, [&] { return calls == 2; }));
 }
 
 TEST_F(Loader, DependencyCyclesAreRefused) {
@@ -237,7 +230,7 @@ TEST_F(Loader, PackModeOpensAtTheEntryOffset) {
     std::vector<std::string> got;
     rm->LoadTextAsset(
         "pack", {"p"}, [&](const ResourceManager::AssetList& l) { got = Texts(l); }, true);
-    ASSERT_TRUE(RunUntil([&] { return !got.empty(); }));
+    ASSERT_TRUE(vantor::test::RunUntil(engine, [&] { return !got.empty(); }));
     EXPECT_EQ(got, std::vector<std::string>{"p/pack:p"});
     int calls = 0;
     rm->LoadTextAsset(
@@ -282,7 +275,7 @@ TEST_F(Loader, SpriteLoadsReadTheOpenBundleInItsOrder) {
     bool allDone = false;
     rm->LoadAllSprite(
         "icons", [&](const ResourceManager::AssetList& l) { all = texts(l), allDone = true; }, true);
-    ASSERT_TRUE(RunUntil([&] { return allDone; }));
+    ASSERT_TRUE(vantor::test::RunUntil(engine, [&] { return allDone; }));
     EXPECT_EQ(one, "a1");
     EXPECT_FALSE(missingCalled);
     EXPECT_EQ(all, (std::vector<std::string>{"a1", "b1", "a2", "c1"}));
@@ -322,7 +315,7 @@ TEST_F(Loader, RedirectionsComeFromTheResourceDirectoryOrElseThePackage) {
     auto read = [&](const std::string& from) {
         auto before = results.size();
         table.init(*rm, data.string() + "/", from, [&](bool ok) { results.push_back(ok); });
-        return RunUntil([&] { return results.size() > before; });
+        return vantor::test::RunUntil(engine, [&] { return results.size() > before; });
     };
     ASSERT_TRUE(read(packaged));
     EXPECT_EQ(table.GetPath("ui/a"), "shared/ab");
@@ -348,7 +341,7 @@ TEST_F(Loader, RedirectionsComeFromTheResourceDirectoryOrElseThePackage) {
     std::vector<std::string> got;
     rm->LoadTextAsset(
         "ui/b", {"x"}, [&](const ResourceManager::AssetList& l) { got = Texts(l); }, true);
-    ASSERT_TRUE(RunUntil([&] { return !got.empty(); }));
+    ASSERT_TRUE(vantor::test::RunUntil(engine, [&] { return !got.empty(); }));
     EXPECT_EQ(got, (std::vector<std::string>{"ui/b:x"}));
 }
 

@@ -52,8 +52,17 @@ class Gadget : public Component {
     }
     int limit_ = 0;
     static int created;
+    static inline PerEngine<int> level{7};
+    static Event<int>& pinged();
 };
 int Gadget::created = 0;
+
+struct GadgetEvents : Service {
+    Event<int> pinged;
+};
+Event<int>& Gadget::pinged() {
+    return Engine::Current()->Get<GadgetEvents>().pinged;
+}
 
 template <class C>
 void Gadget::Describe(C& c) {
@@ -75,6 +84,8 @@ void Gadget::Describe(C& c) {
     c.Method("Kind", &Gadget::Kind);
     c.Static("Twice", &Gadget::Twice);
     c.StaticField("created", &Gadget::created);
+    c.StaticField("level", &Gadget::level);
+    c.StaticEvent("pinged", &Gadget::pinged);
     c.Constant("KIND", "gadget");
     c.Enum("MODE", {{"OFF", 0}, {"ON", 1}});
 }
@@ -211,6 +222,22 @@ TEST_F(Binding, EventsTakeLuaFunctions) {
     Run("g.changed:Remove(h)");
     g->Fire(3);
     EXPECT_EQ(Run("result = seen"), "1g2g");
+}
+
+// A class-wide variable or event of an engine is the running engine's: a script's change stays with its engine.
+TEST_F(Binding, StaticFieldsAndEventsOfAnEngineStayWithIt) {
+    Run("Test.Gadget.level = 9; heard = 0; Test.Gadget.pinged:Add(function(v) heard = heard + v end)");
+    EXPECT_EQ(*Gadget::level, 9);
+    Gadget::pinged()(2);
+    {
+        Engine other;
+        EXPECT_EQ(*Gadget::level, 7);
+        Gadget::pinged()(100);  // nobody listens in this engine
+        Gadget::level = 1;
+    }
+    EXPECT_EQ(*Gadget::level, 9);
+    Gadget::pinged()(3);
+    EXPECT_EQ(Run("result = Test.Gadget.level .. ' ' .. heard"), "9 5");
 }
 
 TEST_F(Binding, SharedValuesAreConstructed) {

@@ -146,6 +146,7 @@ TEST(Gray, MissingShaderClearsTheMaterialAsRecoveryDoes) {
 
 namespace {
 TEST(Shaders, InterfaceShadersAreKnownByName) {
+    engine::Engine e;  // the running engine's shaders
     vantor::InstallUiShaders();
     auto blur = engine::Shader::Find("Custom/UIBlur");
     ASSERT_NE(blur, nullptr);

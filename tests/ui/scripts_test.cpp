@@ -162,7 +162,6 @@ TEST_F(ScriptTest, RichTextAndItsStylesFromLua) {
     EXPECT_EQ(Global("read"), "<s=gold>Buy</s> [001]|<s=gold>Buy</s> [001]|true");
     EXPECT_EQ(Global("format"), "icons?{0}");
     EXPECT_EQ(Global("cleared"), "nil");
-    RichText::keyFormats = {};
     auto* chat = canvas->transform()->Find("Chat")->sceneObject()->GetComponent<RichText>();
     ASSERT_EQ(chat->lines().size(), 1u);
     ASSERT_EQ(chat->lines()[0].links.size(), 1u);

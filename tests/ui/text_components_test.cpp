@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/canvas/mesh_text.h"
 #include "engine/canvas/text.h"
+#include "engine/core/engine.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
 #include "ui/debug/debug_overlays.h"
 #include "ui/text/lang.h"
 #include "ui/text/localization.h"
@@ -157,3 +163,25 @@ TEST(Fps, SteadyThirtyFramesASecond) {
 }
 
 }  // namespace
+
+// Each engine reads the characters to pre-render from its own data folder, or keeps the built-in list.
+TEST(FixedTextBroken, EachEngineReadsItsOwnCharacterList) {
+    const auto root = std::filesystem::temp_directory_path() / "vantor-broken-words";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "a/config");
+    std::ofstream(root / "a/config/chinese.txt") << "甲乙";
+    engine::Device a, b;
+    a.dataPath = (root / "a").string();
+    b.dataPath = (root / "b").string();
+    engine::Engine first(a);
+    auto* fix = first.scene().Create("fix")->AddComponent<FixedTextBroken>();
+    EXPECT_EQ(fix->chineseTxt(), "甲乙");
+    {
+        engine::Engine second(b);
+        auto* other = second.scene().Create("fix")->AddComponent<FixedTextBroken>();
+        EXPECT_NE(other->chineseTxt(), "甲乙");
+        EXPECT_NE(other->chineseTxt().find("的"), std::string::npos);
+    }
+    EXPECT_EQ(fix->chineseTxt(), "甲乙");
+    std::filesystem::remove_all(root);
+}

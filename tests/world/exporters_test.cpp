@@ -13,6 +13,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "script/lua.h"
+#include "support/files.h"
 #include "world/components/building_info.h"
 #include "world/editor/battle_formation.h"
 #include "world/editor/export_building.h"
@@ -28,13 +29,7 @@ using vantor::BuildingInfo;
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using vantor::test::ReadFile;
 
 struct TempApp {
     fs::path dir = fs::temp_directory_path() / ("vantor_edit_" + std::to_string(::getpid()));

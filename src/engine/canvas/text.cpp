@@ -134,7 +134,7 @@ void Text::OnDisable() {
 void Text::Subscribe() {
     if (subscribed_) return;
     subscribed_ = true;
-    Font::textureRebuilt.Add(
+    Font::textureRebuiltIn(engine()).Add(
         [this](Font* f) {
             if (!populating_ && f == font_.get()) FontTextureChanged();
         },
@@ -144,7 +144,7 @@ void Text::Subscribe() {
 void Text::Unsubscribe() {
     if (!subscribed_) return;
     subscribed_ = false;
-    Font::textureRebuilt.Remove(this);
+    Font::textureRebuiltIn(engine()).Remove(this);
 }
 
 void Text::FontTextureChanged() {

@@ -23,7 +23,7 @@
 //   c.StaticProperty("name", getter [, setter])
 //   c.Constant("name", value)                 a fixed value
 //   c.Event("name", &T::member)               an engine::Event<...> member: scripts call :Add(fn) and :Remove(fn)
-//   c.StaticEvent("name", &event)
+//   c.StaticEvent("name", &event)            also a function that returns the running engine's event
 //   c.template Constructor<Args...>()         scripts call the class to make one from Args (a shared value)
 //   c.Factory(&Fn)                            scripts call the class to make one through Fn (returns T* or a
 //                                              shared_ptr): scene objects are made in the running scene

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -35,7 +36,8 @@ class System {
     virtual void OnShutdown() {}
 };
 
-/// A lazily made singleton that the engine owns.
+/// A lazily made singleton that the engine owns. It is made with the engine when it takes one (`T(Engine&)`),
+/// else with no arguments: state that belonged to the process elsewhere is a small Service kept by its one user.
 class Service {
   public:
     virtual ~Service() = default;
@@ -50,6 +52,8 @@ class Engine {
 
     /// The engine that runs on this process now (the last one made and not yet destroyed).
     static Engine* Current();
+    /// The running engine; throws where none runs.
+    static Engine& Running();
 
     Scene& scene() { return *scene_; }
     Time& time() { return time_; }
@@ -90,7 +94,11 @@ class Engine {
         std::lock_guard lock(servicesMutex_);
         for (auto& [type, svc] : services_)
             if (type == std::type_index(typeid(T))) return static_cast<T&>(*svc);
-        auto owned = std::make_unique<T>(*this);
+        std::unique_ptr<T> owned;
+        if constexpr (std::is_constructible_v<T, Engine&>)
+            owned = std::make_unique<T>(*this);
+        else
+            owned = std::make_unique<T>();
         T& ref = *owned;
         services_.emplace_back(std::type_index(typeid(T)), std::move(owned));
         return ref;
@@ -162,5 +170,12 @@ class Engine {
     std::thread::id mainThread_;
     Engine* previous_ = nullptr;
 };
+
+/// The running engine's singleton T, or null where no engine runs (a tool, a test of plain values).
+template <class T>
+T* CurrentService() {
+    auto* e = Engine::Current();
+    return e ? &e->Get<T>() : nullptr;
+}
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/per_engine.h"
 
 namespace engine {
 
@@ -128,7 +129,8 @@ class Input {
     static bool anyKeyDown() { return State().anyKeyDown(); }
     static std::string inputString() { return State().inputString(); }
     static bool touchSupported() { return true; }
-    static bool multiTouchEnabled;
+    /// Whether the game takes more than one finger (kept for scripts; every touch is reported either way).
+    static inline PerEngine<bool> multiTouchEnabled{true};
 };
 
 template <class C>

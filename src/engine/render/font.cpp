@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <vector>
@@ -13,6 +14,7 @@
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/utf8.h"
 
@@ -136,16 +138,45 @@ std::shared_ptr<Font> Font::Open(const std::string& path, const std::string& nam
     return f;
 }
 
+namespace {
+
+struct DefaultFont : Service {
+    std::mutex mutex;
+    bool tried = false;
+    std::shared_ptr<Font> font;
+};
+
+struct FontEvents : Service {
+    Event<Font*> textureRebuilt;
+};
+
+std::shared_ptr<Font> OpenDefault() {
+    try {
+        return Font::Open(Font::kDefaultPath, "Default");
+    } catch (const std::exception& e) {
+        LogError("The default font {} could not be read: {}", Font::kDefaultPath, e.what());
+        return nullptr;
+    }
+}
+
+}  // namespace
+
 std::shared_ptr<Font> Font::Default() {
-    static std::shared_ptr<Font> font = []() -> std::shared_ptr<Font> {
-        try {
-            return Open(kDefaultPath, "Default");
-        } catch (const std::exception& e) {
-            LogError("The default font {} could not be read: {}", kDefaultPath, e.what());
-            return nullptr;
-        }
-    }();
-    return font;
+    auto* slot = CurrentService<DefaultFont>();
+    if (!slot) return OpenDefault();
+    std::lock_guard lock(slot->mutex);
+    if (!std::exchange(slot->tried, true)) slot->font = OpenDefault();
+    return slot->font;
+}
+
+Event<Font*>& Font::textureRebuilt() {
+    auto* e = Engine::Current();
+    if (!e) throw std::logic_error("Font.textureRebuilt: no engine runs");
+    return textureRebuiltIn(*e);
+}
+
+Event<Font*>& Font::textureRebuiltIn(Engine& engine) {
+    return engine.Get<FontEvents>().textureRebuilt;
 }
 
 bool Font::HasCharacter(char32_t c) const {
@@ -223,7 +254,7 @@ void Font::RequestCharacters(std::u32string_view chars, int size, FontStyle styl
     // Grow while everything cached fits no more; at the largest size keep only what this request needs.
     if (!Repack(true) && !Repack(false)) LogWarning("Font {}: the glyphs of one text do not fit the atlas", name_);
     ++rebuilds_;
-    textureRebuilt(this);
+    if (auto* events = CurrentService<FontEvents>()) events->textureRebuilt(this);
 }
 
 bool Font::Repack(bool keepAll) {

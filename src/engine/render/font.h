@@ -18,6 +18,8 @@
 
 namespace engine {
 
+class Engine;
+
 enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
 
 /// One glyph at one size and style: integer metrics, y up from the baseline, texture corners in [0, 1].
@@ -43,12 +45,14 @@ class Font : public Object {
     ~Font() override;
     /// Reads TrueType, OpenType or a collection (its first face); throws with the fault on a broken file.
     static std::shared_ptr<Font> Decode(std::span<const std::uint8_t> bytes, const std::string& name);
-    /// The default font, loaded once; null (with one error line) when its file is missing.
+    /// The running engine's default font, loaded once; null (with one error line) when its file is missing.
     static std::shared_ptr<Font> Default();
     /// A font read from a file as its glyphs are needed.
     static std::shared_ptr<Font> Open(const std::string& path, const std::string& name);
-    /// Raised with the font whose glyph texture was rebuilt (every glyph moved).
-    static inline Event<Font*> textureRebuilt;
+    /// Raised with the font whose glyph texture was rebuilt (every glyph moved): the event of the running engine,
+    /// or of `engine`. Throws where no engine runs.
+    static Event<Font*>& textureRebuilt();
+    static Event<Font*>& textureRebuiltIn(Engine& engine);
 
     const std::string& name() const { return name_; }
     void SetName(std::string n) { name_ = std::move(n); }

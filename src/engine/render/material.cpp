@@ -1,7 +1,9 @@
 #include "engine/render/material.h"
 
 #include <glm/gtc/type_ptr.hpp>
+#include <mutex>
 
+#include "engine/core/engine.h"
 #include "engine/render/gl.h"
 
 namespace engine {
@@ -37,13 +39,24 @@ bool Material::HasProperty(const std::string& n) const {
     return floats_.count(n) || colors_.count(n) || vectors_.count(n) || textures_.count(n);
 }
 
+namespace {
+struct DefaultMaterial : Service {
+    std::mutex mutex;
+    std::shared_ptr<Material> material;
+};
+std::shared_ptr<Material> MakeDefault() {
+    auto d = std::make_shared<Material>();
+    d->SetName("Default");
+    return d;
+}
+}  // namespace
+
 std::shared_ptr<Material> Material::Default() {
-    static std::shared_ptr<Material> m = [] {
-        auto d = std::make_shared<Material>();
-        d->SetName("Default");
-        return d;
-    }();
-    return m;
+    auto* slot = CurrentService<DefaultMaterial>();
+    if (!slot) return MakeDefault();
+    std::lock_guard lock(slot->mutex);
+    if (!slot->material) slot->material = MakeDefault();
+    return slot->material;
 }
 
 std::uint32_t Material::Apply(int pass, Texture* fallback, const glm::mat4& mvp) {

@@ -2,15 +2,16 @@
 
 #include <vector>
 
+#include "engine/core/engine.h"
 #include "engine/render/gl.h"
 #include "engine/render/graphics_device.h"
 
 namespace engine {
 namespace {
-std::vector<std::shared_ptr<RenderTexture>>& Pool() {
-    static std::vector<std::shared_ptr<RenderTexture>> pool;
-    return pool;
-}
+/// The running engine's released temporary textures, kept for reuse until the engine goes with its context.
+struct TemporaryPool : Service {
+    std::vector<std::shared_ptr<RenderTexture>> textures;
+};
 }  // namespace
 
 RenderTexture::RenderTexture(int w, int h, int depth) : depth_(depth) {
@@ -83,11 +84,13 @@ std::shared_ptr<Texture2D> RenderTexture::ReadBack() {
 }
 
 std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(int w, int h, int depth) {
-    auto& pool = Pool();
-    for (auto it = pool.begin(); it != pool.end(); ++it) {
+    auto* pool = CurrentService<TemporaryPool>();
+    if (!pool) return std::make_shared<RenderTexture>(w, h, depth);
+    auto& kept = pool->textures;
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
         if ((*it)->width_ == w && (*it)->height_ == h && (*it)->depth_ == depth) {
             auto rt = *it;
-            pool.erase(it);
+            kept.erase(it);
             return rt;
         }
     }
@@ -95,7 +98,8 @@ std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(int w, int h, int dep
 }
 
 void RenderTexture::ReleaseTemporary(const std::shared_ptr<RenderTexture>& rt) {
-    if (rt && Pool().size() < 8) Pool().push_back(rt);
+    auto* pool = CurrentService<TemporaryPool>();
+    if (rt && pool && pool->textures.size() < 8) pool->textures.push_back(rt);
 }
 
 }  // namespace engine

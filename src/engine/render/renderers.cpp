@@ -11,30 +11,36 @@
 
 namespace engine {
 namespace {
-std::mutex layerMutex;
-std::vector<std::string>& Layers() {
-    static std::vector<std::string> layers{"Default"};
-    return layers;
-}
+/// The running engine's sorting layers in the order they were named; where no engine runs, only "Default".
+struct SortingLayers : Service {
+    std::mutex mutex;
+    std::vector<std::string> names{"Default"};
+};
 }  // namespace
 
 int SortingLayer::Add(const std::string& name) {
-    std::lock_guard lock(layerMutex);
-    auto& l = Layers();
+    auto* layers = CurrentService<SortingLayers>();
+    if (!layers) return 0;
+    std::lock_guard lock(layers->mutex);
+    auto& l = layers->names;
     auto it = std::find(l.begin(), l.end(), name);
     if (it != l.end()) return static_cast<int>(it - l.begin());
     l.push_back(name);
     return static_cast<int>(l.size() - 1);
 }
 int SortingLayer::NameToID(const std::string& name) {
-    std::lock_guard lock(layerMutex);
-    auto& l = Layers();
+    auto* layers = CurrentService<SortingLayers>();
+    if (!layers) return 0;
+    std::lock_guard lock(layers->mutex);
+    auto& l = layers->names;
     auto it = std::find(l.begin(), l.end(), name);
     return it == l.end() ? 0 : static_cast<int>(it - l.begin());
 }
 std::string SortingLayer::IDToName(int id) {
-    std::lock_guard lock(layerMutex);
-    auto& l = Layers();
+    auto* layers = CurrentService<SortingLayers>();
+    if (!layers) return id == 0 ? "Default" : std::string();
+    std::lock_guard lock(layers->mutex);
+    auto& l = layers->names;
     return id >= 0 && id < static_cast<int>(l.size()) ? l[static_cast<std::size_t>(id)] : std::string();
 }
 // Ids are handed out in order, so an id is its value.

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/gl.h"
 #include "engine/render/graphics_device.h"
@@ -34,11 +35,13 @@ out vec4 fragColor;
 void main() { fragColor = texture(_MainTex, v_uv) * v_color * _Color; }
 )";
 
-std::mutex registryMutex;
-std::map<std::string, std::weak_ptr<Shader>>& Registry() {
-    static std::map<std::string, std::weak_ptr<Shader>> r;
-    return r;
-}
+/// The running engine's shaders by name, its built-in shader and its global floats.
+struct ShaderTables : Service {
+    std::mutex mutex;  // shaders are made on loading threads too
+    std::map<std::string, std::weak_ptr<Shader>> named;
+    std::shared_ptr<Shader> builtIn;
+    std::map<std::string, float> globals;  // main thread
+};
 
 std::string WithVersion(const std::string& s) {
     if (s.find("#version") != std::string::npos) return s;
@@ -98,8 +101,10 @@ Shader::Shader(std::string name, const std::string& source) : name_(std::move(na
 
 std::shared_ptr<Shader> Shader::Make(std::string name, const std::string& source) {
     auto s = std::make_shared<Shader>(std::move(name), source);
-    std::lock_guard lock(registryMutex);
-    Registry()[s->name()] = s;
+    if (auto* t = CurrentService<ShaderTables>()) {
+        std::lock_guard lock(t->mutex);
+        t->named[s->name()] = s;
+    }
     return s;
 }
 
@@ -150,24 +155,29 @@ std::uint32_t Shader::Program(int index) {
 }
 
 std::shared_ptr<Shader> Shader::Default() {
-    static std::shared_ptr<Shader> s = [] {
-        auto d = std::make_shared<Shader>("Default", kDefaultSource);
-        std::lock_guard lock(registryMutex);
-        Registry()["Default"] = d;
-        return d;
-    }();
-    return s;
+    auto* t = CurrentService<ShaderTables>();
+    if (!t) return std::make_shared<Shader>("Default", kDefaultSource);
+    std::lock_guard lock(t->mutex);
+    if (!t->builtIn) {
+        t->builtIn = std::make_shared<Shader>("Default", kDefaultSource);
+        t->named["Default"] = t->builtIn;
+    }
+    return t->builtIn;
 }
 
 std::shared_ptr<Shader> Shader::Find(const std::string& name) {
     if (name == "Default" || name == "UI/Default" || name == "Sprites/Default") return Default();
-    std::lock_guard lock(registryMutex);
-    auto it = Registry().find(name);
-    return it == Registry().end() ? nullptr : it->second.lock();
+    auto* t = CurrentService<ShaderTables>();
+    if (!t) return nullptr;
+    std::lock_guard lock(t->mutex);
+    auto it = t->named.find(name);
+    return it == t->named.end() ? nullptr : it->second.lock();
 }
 
 namespace {
 
+// Property numbers are names interned for the whole process: a number never changes its name, so engines that
+// share the table see the same numbers and nothing else.
 struct PropertyIds {
     std::mutex mutex;
     std::map<std::string, int> ids;
@@ -176,10 +186,6 @@ struct PropertyIds {
 PropertyIds& Ids() {
     static PropertyIds p;
     return p;
-}
-std::map<std::string, float>& Globals() {
-    static std::map<std::string, float> g;
-    return g;
 }
 
 }  // namespace
@@ -199,16 +205,21 @@ std::string Shader::PropertyName(int id) {
 }
 
 void Shader::SetGlobalFloat(const std::string& name, float value) {
-    if (!name.empty()) Globals()[name] = value;
+    auto* t = CurrentService<ShaderTables>();
+    if (t && !name.empty()) t->globals[name] = value;
 }
 
 float Shader::GetGlobalFloat(const std::string& name) {
-    auto it = Globals().find(name);
-    return it == Globals().end() ? 0.f : it->second;
+    auto* t = CurrentService<ShaderTables>();
+    if (!t) return 0.f;
+    auto it = t->globals.find(name);
+    return it == t->globals.end() ? 0.f : it->second;
 }
 
 const std::map<std::string, float>& Shader::globalFloats() {
-    return Globals();
+    static const std::map<std::string, float> none;
+    auto* t = CurrentService<ShaderTables>();
+    return t ? t->globals : none;
 }
 
 }  // namespace engine

@@ -29,21 +29,21 @@ class Shader : public Object {
     /// Splits `source` into passes; throws when a pass lacks a stage.
     Shader(std::string name, const std::string& source);
     ~Shader() override;
-    /// Makes a shader and remembers it for Find.
+    /// Makes a shader and remembers it for Find in the running engine.
     static std::shared_ptr<Shader> Make(std::string name, const std::string& source);
     const std::string& name() const { return name_; }
     int passCount() const { return static_cast<int>(passes_.size()); }
     /// The linked program of a pass (0 when it failed to build: one error line names the shader).
     std::uint32_t Program(int pass);
-    /// The built-in shader: texture × vertex colour × _Color.
+    /// The running engine's built-in shader: texture × vertex colour × _Color.
     static std::shared_ptr<Shader> Default();
-    /// Looks a shader up by name among those made so far (scripts' Shader.Find).
+    /// Looks a shader up by name among those the running engine made so far (scripts' Shader.Find).
     static std::shared_ptr<Shader> Find(const std::string& name);
     /// A number that stands for a property name (the same name gives the same number in one run).
     static int PropertyToID(const std::string& name);
     /// The name of a property number ("" when it was never made).
     static std::string PropertyName(int id);
-    /// A float every shader reads when its material does not set it.
+    /// A float every shader of the running engine reads when its material does not set it.
     static void SetGlobalFloat(const std::string& name, float value);
     static float GetGlobalFloat(const std::string& name);
     /// The global floats (main thread).

@@ -6,6 +6,7 @@
 
 #include "engine/canvas/rect_transform.h"
 #include "engine/core/device.h"
+#include "engine/core/per_engine.h"
 #include "engine/core/ref.h"
 #include "engine/scene/component.h"
 
@@ -16,10 +17,10 @@ class SafeArea : public engine::Component {
 
   public:
     enum class SimDevice { None = 0, iPhoneX = 1, iPhoneXsMax = 2, Pixel3XL_LSL = 3, Pixel3XL_LSR = 4 };
-    /// The simulated device in the editor.
-    static inline SimDevice Sim = SimDevice::None;
+    /// The simulated device in the editor (each engine's own).
+    static inline engine::PerEngine<SimDevice> Sim{SimDevice::None};
     /// Whether the simulation also applies outside the editor (a scene that asks for a simulated device).
-    static inline bool SimOnDevice = false;
+    static inline engine::PerEngine<bool> SimOnDevice{false};
 
     void Awake() override;
     void OnEnable() override;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/canvas/canvas.h"
+#include "engine/core/per_engine.h"
 #include "engine/core/ref.h"
 #include "engine/scene/component.h"
 #include "script/function.h"
@@ -33,10 +34,10 @@ class UIFormLogic : public engine::Component {
     const std::string& uiName() const { return m_UIName; }
     engine::Canvas* canvas() const { return m_CachedCanvas.Get(); }
 
-    /// The sorting step between forms of one group.
-    static inline int DepthFactor = 20;
+    /// The sorting step between forms of one group (each engine's own, as is the table below).
+    static inline engine::PerEngine<int> DepthFactor{20};
     /// The Lua table that receives the life-cycle calls.
-    static inline std::string s_LuaUIManager = "UIManager";
+    static inline engine::PerEngine<std::string> s_LuaUIManager{"UIManager"};
 
     /// Sets the canvas up when it has not started yet (a nested form renumbered before it was ever active).
     void EnsureCanvas();

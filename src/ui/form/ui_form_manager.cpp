@@ -7,6 +7,7 @@
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/core/engine.h"
+#include "engine/core/instance_slot.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
@@ -18,10 +19,7 @@
 namespace vantor {
 
 namespace {
-engine::Ref<UIFormManager>& InstanceSlot() {
-    static engine::Ref<UIFormManager> slot;
-    return slot;
-}
+using FormManagerSlot = engine::InstanceSlot<UIFormManager>;
 constexpr int kUiLayer = 5;
 constexpr float kDesignRatio = 1334.f / 750.f;
 }  // namespace
@@ -44,7 +42,7 @@ std::vector<float> BlurSizes(int& iterate, float& spread) {
 }
 
 UIFormManager* UIFormManager::Instance() {
-    return InstanceSlot().Get();
+    return FormManagerSlot::Current();
 }
 
 void UIFormManager::Awake() {
@@ -52,7 +50,7 @@ void UIFormManager::Awake() {
 }
 
 void UIFormManager::Start() {
-    InstanceSlot() = this;
+    FormManagerSlot::Set(engine(), this);
     // A scene that names a simulated device shows its notch wherever it runs (a look at a notched screen).
     if (simulatedDevice > 0 && simulatedDevice <= 4) {
         SafeArea::Sim = static_cast<SafeArea::SimDevice>(simulatedDevice);
@@ -75,7 +73,7 @@ void UIFormManager::OnDisable() {
 }
 
 void UIFormManager::OnDestroy() {
-    if (InstanceSlot().Get() == this) InstanceSlot().Reset();
+    FormManagerSlot::Forget(engine(), this);
     if (blurHook_) BlurCapture::Cancel(engine(), blurHook_);
 }
 

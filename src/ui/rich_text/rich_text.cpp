@@ -9,8 +9,6 @@
 
 namespace vantor {
 
-RichTextKeyFormats RichText::keyFormats;
-
 RichText::RichText() {
     supportRichText = true;
     // The lines keep texture coordinates, so a rebuild of the glyph texture must reach them even before the
@@ -131,7 +129,7 @@ RichTextLayoutSettings RichText::LayoutSettings() const {
     s.alignment = static_cast<RichTextAnchor>(alignment());
     s.horizontalOverflow = static_cast<RichTextHorizontalOverflow>(horizontalOverflow());
     s.verticalOverflow = static_cast<RichTextVerticalOverflow>(verticalOverflow());
-    s.keyFormats = keyFormats;
+    s.keyFormats = keyFormats();
     return s;
 }
 
@@ -145,7 +143,7 @@ void RichText::ParseText() {
         m_Markup = {};
         return;
     }
-    m_Markup = RichTextParser::Parse(RichTextParser::CutText(text(), m_MaxChars), supportRichText, keyFormats);
+    m_Markup = RichTextParser::Parse(RichTextParser::CutText(text(), m_MaxChars), supportRichText, keyFormats());
     m_ParsedText = engine::EncodeUtf8(m_Markup.text);
     PreLoadAsset();
 }

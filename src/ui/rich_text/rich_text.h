@@ -13,6 +13,7 @@
 
 #include "common/delegate_util.h"
 #include "engine/canvas/text.h"
+#include "engine/core/per_engine.h"
 #include "engine/core/ref.h"
 #include "engine/input/pointer_events.h"
 #include "engine/render/sprite.h"
@@ -44,8 +45,14 @@ class RichText : public engine::Text,
         engine::Ref<engine::SceneObject> preObj;
     };
 
-    /// Load-key formats shared by every rich text; the scripts may change them.
-    static RichTextKeyFormats keyFormats;
+    /// Load-key formats shared by every rich text of an engine; the scripts may change them.
+    static inline engine::PerEngine<std::string> emotePngPathFormat{RichTextKeyFormats{}.emotePngPathFormat};
+    static inline engine::PerEngine<std::string> animEmotePrefabPathFormat{
+        RichTextKeyFormats{}.animEmotePrefabPathFormat};
+    static inline engine::PerEngine<std::string> cIconPngPathFormat{RichTextKeyFormats{}.cIconPngPathFormat};
+    static RichTextKeyFormats keyFormats() {
+        return {emotePngPathFormat, animEmotePrefabPathFormat, cIconPngPathFormat};
+    }
     /// Name of the optional child whose height sets the picture size.
     static constexpr const char* kRefHeightGoName = "RichTextRefHeightGo";
 
@@ -185,9 +192,9 @@ void RichText::Describe(C& c) {
     c.Field("m_PreHeight", &R::m_PreHeight).NotScripted();
     c.Field("m_RefHeightGoName", &R::m_RefHeightGoName).NotScripted();
     c.Property("onLinkClick", &R::scriptLinkClick, &R::SetOnClickEvent);
-    c.StaticField("emotePngPathFormat", &R::keyFormats.emotePngPathFormat);
-    c.StaticField("animEmotePrefabPathFormat", &R::keyFormats.animEmotePrefabPathFormat);
-    c.StaticField("cIconPngPathFormat", &R::keyFormats.cIconPngPathFormat);
+    c.StaticField("emotePngPathFormat", &R::emotePngPathFormat);
+    c.StaticField("animEmotePrefabPathFormat", &R::animEmotePrefabPathFormat);
+    c.StaticField("cIconPngPathFormat", &R::cIconPngPathFormat);
     c.Property("text", &R::GetText, &R::SetRichText);
     c.Property("lastText", &R::lastText);
     c.Property("preWidth", &R::preWidth, &R::SetPreWidth);

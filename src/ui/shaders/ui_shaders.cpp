@@ -1,5 +1,7 @@
 #include "ui/shaders/ui_shaders.h"
 
+#include "engine/core/engine.h"
+
 namespace vantor {
 
 namespace {
@@ -57,24 +59,21 @@ constexpr const char* kBlur = VANTOR_UI_VERTEX VANTOR_UI_BLUR(
 #undef VANTOR_UI_BLUR
 #undef VANTOR_UI_VERTEX
 
-struct Installed {
+/// The running engine's interface shaders.
+struct Installed : engine::Service {
     std::shared_ptr<engine::Shader> gray = engine::Shader::Make("Custom/UIGray", kGray);
     std::shared_ptr<engine::Shader> blur = engine::Shader::Make("Custom/UIBlur", kBlur);
 };
 
-Installed& Shaders() {
-    static Installed installed;
-    return installed;
-}
-
 }  // namespace
 
 void InstallUiShaders() {
-    Shaders();
+    engine::CurrentService<Installed>();
 }
 
 std::shared_ptr<engine::Shader> BlurShader() {
-    return Shaders().blur;
+    auto* installed = engine::CurrentService<Installed>();
+    return installed ? installed->blur : engine::Shader::Make("Custom/UIBlur", kBlur);
 }
 
 }  // namespace vantor

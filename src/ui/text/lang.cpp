@@ -1,18 +1,12 @@
 #include "ui/text/lang.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/instance_slot.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 
 namespace vantor {
-
-namespace {
-engine::Ref<Lang>& Slot() {
-    static engine::Ref<Lang> slot;
-    return slot;
-}
-}  // namespace
 
 std::string TrimKey(const std::string& key) {
     const char* ws = " \t\r\n\v\f";
@@ -22,23 +16,25 @@ std::string TrimKey(const std::string& key) {
     return key.substr(first, last - first + 1);
 }
 
+using LangSlot = engine::InstanceSlot<Lang>;
+
 Lang* Lang::instance() {
-    if (auto* l = Slot().Get()) return l;
+    if (auto* l = LangSlot::Current()) return l;
     auto* e = engine::Engine::Current();
     if (!e) return nullptr;
     for (auto* o : e->scene().All()) {
         if (auto* l = o->GetComponent<Lang>(); l && l->isActiveAndEnabled()) {
-            Slot() = l;
+            LangSlot::Set(*e, l);
             return l;
         }
     }
     auto* l = e->scene().Create("lang")->AddComponent<Lang>();
-    Slot() = l;
+    LangSlot::Set(*e, l);
     return l;
 }
 
 void Lang::OnDestroy() {
-    if (Slot().Get() == this) Slot().Reset();
+    LangSlot::Forget(engine(), this);
 }
 
 void Lang::Start() {

@@ -123,24 +123,28 @@ constexpr const char* kBuiltInCharacters =
     "落视济喜离虽坐集编宝谈府拉黑且随格尽剑讲布杀微怕母调局根曾准团段终乐切级克精哪官示冷域读确定倒计时跑马灯切换语言";
 }  // namespace
 
-std::string& FixedTextBroken::chineseTxt() {
-    static std::string text;
-    return text;
-}
-
-void FixedTextBroken::FixBrokenWord() {
-    static bool loaded = false;
-    if (!loaded) {
-        loaded = true;
-        std::ifstream in(engine().device().dataPath + "/config/chinese.txt", std::ios::binary);
+namespace {
+/// The engine's list of characters to pre-render, read from its data path on first use.
+struct BrokenWordList : engine::Service {
+    explicit BrokenWordList(engine::Engine& e) {
+        std::ifstream in(e.device().dataPath + "/config/chinese.txt", std::ios::binary);
         if (in) {
             std::ostringstream s;
             s << in.rdbuf();
-            chineseTxt() = s.str();
+            text = s.str();
         } else {
-            chineseTxt() = kBuiltInCharacters;
+            text = kBuiltInCharacters;
         }
     }
+    std::string text;
+};
+}  // namespace
+
+const std::string& FixedTextBroken::chineseTxt() const {
+    return engine().Get<BrokenWordList>().text;
+}
+
+void FixedTextBroken::FixBrokenWord() {
     if (baseFont) baseFont->RequestCharactersInTexture(chineseTxt(), 16, 0);
 }
 

@@ -96,8 +96,8 @@ class FixedTextBroken : public engine::Component {
     /// Puts every character of the built-in list into the font's glyph texture.
     void FixBrokenWord();
     std::shared_ptr<engine::Font> baseFont;
-    /// The characters to pre-render (read once per process from "config/chinese").
-    static std::string& chineseTxt();
+    /// The characters to pre-render (read once for the engine from "config/chinese.txt" under its data path).
+    const std::string& chineseTxt() const;
 };
 
 template <class C>

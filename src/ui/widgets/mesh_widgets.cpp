@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/canvas/rect_transform.h"
+#include "engine/core/engine.h"
 #include "engine/render/shader.h"
 
 namespace vantor {
@@ -145,16 +146,23 @@ void TPImage::OnPopulateMesh(engine::VertexList& out) {
     BuildDisc(d, out);
 }
 
+namespace {
+/// The running engine's grey material, remade when the grey shader is.
+struct GrayMaterialSlot : engine::Service {
+    std::weak_ptr<engine::Shader> made;
+    std::shared_ptr<engine::Material> material;
+};
+}  // namespace
+
 std::shared_ptr<engine::Material> UIGray::GrayMaterial() {
-    static std::weak_ptr<engine::Shader> made;
-    static std::shared_ptr<engine::Material> material;
     auto shader = engine::Shader::Find("Custom/UIGray");
-    if (!shader) return nullptr;
-    if (!material || made.lock() != shader) {
-        material = std::make_shared<engine::Material>(shader);
-        made = shader;
+    auto* slot = engine::CurrentService<GrayMaterialSlot>();
+    if (!shader || !slot) return nullptr;
+    if (!slot->material || slot->made.lock() != shader) {
+        slot->material = std::make_shared<engine::Material>(shader);
+        slot->made = shader;
     }
-    return material;
+    return slot->material;
 }
 
 void UIGray::SetUIGray(engine::Graphic* graphic) {

@@ -11,10 +11,9 @@ namespace vantor {
 namespace {
 // Objects whose click is being passed on now: a pass that would reach one of them again is skipped, so a
 // pass-through button hit through its own label does not click itself without end.
-std::vector<engine::SceneObject*>& Handling() {
-    static std::vector<engine::SceneObject*> list;
-    return list;
-}
+struct Handling : engine::Service {
+    std::vector<engine::SceneObject*> objects;
+};
 }  // namespace
 
 void PassClick(engine::SceneObject* self, engine::PointerEventData& e) {
@@ -22,7 +21,7 @@ void PassClick(engine::SceneObject* self, engine::PointerEventData& e) {
     auto* canvases = self->engine().FindSystem<engine::CanvasSystem>();
     if (!canvases) return;
     auto hits = canvases->Raycast(e.position);
-    auto& handling = Handling();
+    auto& handling = self->engine().Get<Handling>().objects;
     handling.push_back(self);
     engine::SceneObject* current = e.pointerCurrentRaycast.sceneObject.Get();
     for (auto& hit : hits) {
