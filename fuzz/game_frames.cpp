@@ -61,14 +61,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<Bytes> got;
     Zub::PacketStream packet(0x8000);
     bool lost = false;
-    const bool ended = nettest::WaitUntil([&] {
+    const auto take = [&] {
         while (queues->PopReceivePacket(packet)) {
             auto c = packet.Content();
             got.emplace_back(c.begin(), c.end());
         }
+    };
+    const bool ended = nettest::WaitUntil([&] {
+        take();
         while (queues->HasNetworkStateEvent())
             if (auto s = queues->PopNetworkStateEvent(); s && *s == NETWORK_STATE::DISCONNECT) lost = true;
-        return lost && !queues->PopReceivePacket(packet);
+        // Frames cut before the loss was reported may have been queued after the first look.
+        if (lost) take();
+        return lost;
     });
     if (!ended) __builtin_trap();
     const auto expected = Frames(stream);
