@@ -262,14 +262,15 @@ Memory OpenAndClose(int times) {
     lua->machine = machine.get();
     MakeForm(w.engine.scene(), w.templates->transform(), "Shop", 24, w.white);
     if (!machine->DoString(ReadSource("sample/Vantor/Lua/Logic/UIManager.lua"), "=UIManager") ||
-        !machine->DoString("function Cycle(n) for i = 1, n do UIManager.Open('Shop', 'First'); "
-                           "UIManager.Close('Shop') end end"))
+        !machine->DoString("function OpenShop() UIManager.Open('Shop', 'First') end "
+                           "function CloseShop() UIManager.Close('Shop') end"))
         throw std::runtime_error("the sample's UIManager did not load");
+    // Each form is laid out and drawn once before it closes, so what its meshes and buffers hold is counted too.
     auto cycles = [&](int n) {
         for (int i = 0; i < n; ++i) {
-            script::Value count{1.0};
-            machine->CallFunction("Cycle", std::span<const script::Value>(&count, 1));
-            w.Frame();  // closed forms are destroyed at the end of the frame
+            machine->CallFunction("OpenShop", {});
+            w.Frame();
+            machine->CallFunction("CloseShop", {});
         }
     };
     auto luaInUse = [&] {

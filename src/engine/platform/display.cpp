@@ -301,7 +301,12 @@ bool Display::PumpEvents() {
 }
 
 void Display::Present() {
-    if (window_) SDL_GL_SwapWindow(window_);
+    if (window_) {
+        SDL_GL_SwapWindow(window_);
+        // Swapping an offscreen surface hands the driver nothing, so a headless run that draws would queue every
+        // frame's commands, and the buffers they use, until a picture is read back. Flush, as a window's swap does.
+        if (options_.headless) glFlush();
+    }
     if (options_.fixedStep > 0) return;  // a fixed step waits for no clock
     int fps = engine_.time().targetFrameRate;
     if (fps <= 0) fps = 60;

@@ -159,6 +159,7 @@ void GraphicsDevice::Clear(bool color, bool depth, Color c) {
         glDepthMask(GL_TRUE);
         bits |= GL_DEPTH_BUFFER_BIT;
     }
+    SubmitTimer timer(stats_.submitSeconds);
     if (bits) glClear(bits);
 }
 

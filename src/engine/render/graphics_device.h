@@ -22,7 +22,8 @@ struct RenderStats {
     int drawCalls = 0;
     int uploads = 0;
     int meshBuilds = 0;
-    /// Wall seconds spent drawing and uploading buffers: the driver's share of a frame, to tell it from the host's.
+    /// Wall seconds spent clearing, drawing and uploading buffers: the driver's share of a frame, to tell it from the
+    /// host's.
     double submitSeconds = 0;
 };
 
