@@ -2,6 +2,7 @@
 // The bridge between one game connection and the main thread: frames and state changes that arise on pool threads
 // go into the connection's hand-off queues, from which the network manager's frame step takes them.
 #include <memory>
+#include <mutex>
 #include <span>
 
 #include "net/network_sync_queue.h"
@@ -34,12 +35,22 @@ class ClientSession final : public IClientSession, public std::enable_shared_fro
     void Disconnect() { mProtocolSession->Disconnect(); }
     void Update() { mProtocolSession->Update(); }
     void ResetBufferSize() { mProtocolSession->ResetBufferSize(); }
+    /// Main thread: the connection's frames and state changes go to `fresh` from now on; what it had handed to the
+    /// old queues goes with them, and a connection that waited for room in them goes on. Waits at most while the
+    /// connection hands over one run of frames.
+    void ReplaceQueues(const std::shared_ptr<NetworkSyncQueue>& fresh);
 
   private:
     ClientSession(std::shared_ptr<TCPSession> session, std::weak_ptr<NetworkSyncQueue> queues)
         : mProtocolSession(std::move(session)), mTcpNetworkQueue(std::move(queues)) {}
 
+    /// A full receive queue pauses the connection; the main thread's next take resumes it.
+    void ListenForRoom(NetworkSyncQueue& queues) const;
+
     std::shared_ptr<TCPSession> mProtocolSession;
+    /// Held by the connection while it hands something over, and by the main thread while it replaces the queues,
+    /// so that each hand-over goes wholly to the old queues or wholly to the new ones.
+    std::mutex queuesLock_;
     /// When the queues are gone, what arrives is dropped quietly.
     std::weak_ptr<NetworkSyncQueue> mTcpNetworkQueue;
     std::shared_ptr<NetworkSyncQueue> reading_;  // the receiving thread's, while it gives the frames of one read

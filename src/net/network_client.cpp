@@ -98,7 +98,12 @@ void NetworkClient::PopStateEventQueue() {
     if (mNetworkSyncQueue) mNetworkSyncQueue->PopStateEventQueue();
 }
 void NetworkClient::ResetAll() {
-    if (mNetworkSyncQueue) mNetworkSyncQueue->ResetAll();
+    if (!mNetworkSyncQueue) return;
+    // New queues sized by the current PACKET_QUEUE_SIZE; the connection is handed them before the old ones go, so
+    // that nothing it gives from now on lands where nobody looks.
+    auto fresh = std::make_shared<NetworkSyncQueue>();
+    if (mClientSession) mClientSession->ReplaceQueues(fresh);
+    mNetworkSyncQueue = std::move(fresh);
 }
 
 NetworkSyncQueue* NetworkClient::StepState() {

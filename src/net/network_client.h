@@ -73,7 +73,11 @@ class NetworkClient : public INetworkManager, public std::enable_shared_from_thi
     void PopReceivePacketQueue();
     void PopReusePacketQueue();
     void PopStateEventQueue();
+    /// New empty queues, sized by the current PACKET_QUEUE_SIZE, in place of the current ones; a live connection
+    /// goes on into them. What the main thread already took is its own and stays as it is.
     void ResetAll();
+    /// The current connection's hand-off queues, or null before the first connect.
+    const NetworkSyncQueue* queues() const { return mNetworkSyncQueue.get(); }
 
     /// The state's Update, then at most one state change. Returns the hand-off queues so that the caller can take
     /// one packet, or null when there are none yet.

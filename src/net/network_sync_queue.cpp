@@ -161,8 +161,4 @@ void NetworkSyncQueue::PopAll() {
     PopStateEventQueue();
 }
 
-void NetworkSyncQueue::ResetAll() {
-    PopAll();
-}
-
 }  // namespace Zub

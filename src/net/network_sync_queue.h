@@ -100,8 +100,12 @@ class NetworkSyncQueue {
     /// The pool's consumer is the receiving thread: the pool is emptied there, at its next take.
     void PopReusePacketQueue();
     void PopStateEventQueue();
-    /// Empties all three queues; a new PACKET_QUEUE_SIZE takes effect with the next connection's queues.
-    void ResetAll();
+    /// The owner has put new queues in place of these: a connection that waits for room here goes on, into the
+    /// new ones. Call it once the connection can no longer reach these.
+    void Retire() { AfterTake(); }
+    /// Batches waiting in the receive queue, and how many it holds.
+    std::int64_t QueuedBatches() const { return receive_->getSize(); }
+    std::int64_t ReceiveCapacity() const { return receive_->Capacity(); }
 
   private:
     std::unique_ptr<PacketBatch> PopReuseBatch();

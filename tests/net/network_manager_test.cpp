@@ -1,6 +1,9 @@
 // The network manager driven from Lua against a loopback game server: connect, frames both ways, one packet and
 // one state change a frame, the loss, refused calls, and reconnects.
+#include <chrono>
 #include <cstring>
+#include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -205,6 +208,104 @@ TEST_F(Manager, OnInitAndUnloadCallTheNetworkModule) {
     net->Unload();
     EXPECT_EQ(Eval("started and unloaded"), "true");
     EXPECT_EQ(Eval("net:CallMethod('Echo', 'a', 'b')[1]"), "ab");
+}
+
+// Large bodies, so that each one fills a queue entry of its own: the queue's capacity is then the frames it takes
+// before the connection stops reading.
+class ResetQueues : public Manager {
+  public:
+    static constexpr std::size_t kLarge = 20000;
+    std::thread writer;
+
+    void SetUp() override {
+        Manager::SetUp();
+        // Each packet as its size and the seed of its body (its first byte).
+        Run("net.mReceiveEventCallback = function(s) got[#got + 1] = s.Size .. '/' .. s:ReadBuffer():byte(1) end");
+    }
+    void TearDown() override {
+        if (writer.joinable()) writer.join();
+        Manager::TearDown();
+    }
+    const Zub::NetworkSyncQueue& Queues() { return *net->client().queues(); }
+    /// Sends large frames with the seeds [from, to) on a thread of its own: a paused connection leaves its bytes in
+    /// the socket.
+    void SendLarge(int from, int to) {
+        writer = std::thread([this, from, to] {
+            for (int i = from; i < to; ++i) peer.Send(Frame(Body(kLarge, static_cast<std::uint8_t>(i))));
+        });
+    }
+    /// Waits until the receive queue holds `n` and stays so: the connection has paused.
+    bool PausesAt(std::int64_t n) {
+        if (!WaitUntil([&] { return Queues().QueuedBatches() >= n; })) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return Queues().QueuedBatches() == n;
+    }
+    static std::string Got(int seed) { return std::to_string(kLarge) + "/" + std::to_string(seed); }
+};
+
+TEST_F(ResetQueues, ResetAllTakesTheCurrentSizeAndFramesGoOnArriving) {
+    Connect();
+    const auto* first = &Queues();
+    EXPECT_EQ(first->ReceiveCapacity(), 512);
+    Run("Zub.TCPCommon.PACKET_QUEUE_SIZE = 2; net:ResetAll()");
+    EXPECT_NE(&Queues(), first);
+    EXPECT_EQ(Queues().ReceiveCapacity(), 4);
+
+    // The new queues take four frames and pause the connection; every frame then arrives, in order.
+    SendLarge(0, 10);
+    ASSERT_TRUE(PausesAt(4)) << Queues().QueuedBatches();
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(FramesUntil([&] { return Eval("#got") == std::to_string(i + 1); })) << i;
+        EXPECT_EQ(Eval("got[#got]"), Got(i));
+    }
+    EXPECT_EQ(net->tcpState(), NETWORK_STATE::CONNECT);
+    Run("local b = ByteBuffer(); b:WriteShort(0x0100); b:WriteByte(7); net:Send(b)");
+    EXPECT_EQ(peer.Read(3), (Bytes{0, 1, 7}));
+}
+
+TEST_F(ResetQueues, ResetAllResumesAConnectionThatTheOldQueuesPaused) {
+    Run("Zub.TCPCommon.PACKET_QUEUE_SIZE = 1");
+    Connect();
+    SendLarge(0, 12);
+    ASSERT_TRUE(PausesAt(2));
+    // Nobody takes from the old queues any more: only the replacement can wake the connection.
+    Run("Zub.TCPCommon.PACKET_QUEUE_SIZE = 3; net:ResetAll()");
+    EXPECT_EQ(Queues().ReceiveCapacity(), 8);
+    writer.join();
+    ASSERT_TRUE(peer.Send(Frame(Bytes{'e', 'n', 'd'})));
+    ASSERT_TRUE(FramesUntil([&] { return Eval("got[#got]") == "3/101"; })) << Eval("table.concat(got, ',')");
+
+    // What the old queues held is gone; what the connection had not handed over follows in order.
+    const int n = std::stoi(Eval("#got")) - 1;
+    ASSERT_GT(n, 0);
+    EXPECT_LT(n, 10);
+    for (int k = 1; k <= n; ++k) EXPECT_EQ(Eval("got[" + std::to_string(k) + "]"), Got(12 - n + k - 1)) << k;
+}
+
+// The replacement while the connection is busy handing frames over: each frame arrives at most once and in order,
+// and the connection stays live.
+TEST_F(ResetQueues, ResetAllWhileFramesStreamLosesNoOrder) {
+    Run("Zub.TCPCommon.PACKET_QUEUE_SIZE = 1; got = {}"
+        "; net.mReceiveEventCallback = function(s) local b = s:ReadBuffer(); got[#got + 1] = b:byte(1) * 256 + "
+        "b:byte(2) end");
+    Connect();
+    constexpr int kFrames = 3000;
+    writer = std::thread([this] {
+        for (int i = 0; i < kFrames; ++i)
+            peer.Send(Frame(Bytes{static_cast<std::uint8_t>(i >> 8), static_cast<std::uint8_t>(i)}));
+    });
+    for (int round = 0; round < 200; ++round) {
+        Step();
+        Run("net:ResetAll()");
+    }
+    writer.join();
+    ASSERT_TRUE(peer.Send(Frame(Bytes{0x7F, 0x7F})));
+    const auto end = Clock::now() + kDeadline;
+    while (Eval("got[#got]") != std::to_string(0x7F7F) && Clock::now() < end) Step();
+    ASSERT_EQ(Eval("got[#got]"), std::to_string(0x7F7F));
+    Run("ordered = true; for k = 2, #got do ordered = ordered and got[k] > got[k - 1] end");
+    EXPECT_EQ(Eval("ordered"), "true");
+    EXPECT_EQ(net->tcpState(), NETWORK_STATE::CONNECT);
 }
 
 TEST(NetworkManagerDescription, Compiles) {
