@@ -65,8 +65,15 @@ void Loom::QueueOnMainThread(std::function<void()> action, float time) {
 
 void Loom::RunAsync(std::function<void()> action) {
     Initialize();
-    while (numThreads >= maxThreads) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ++numThreads;
+    // Testing for a free slot and taking it is one step, so two callers cannot both take the last one.
+    for (int running = numThreads.load();;) {
+        if (running >= maxThreads) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            running = numThreads.load();
+        } else if (numThreads.compare_exchange_weak(running, running + 1)) {
+            break;
+        }
+    }
     auto* e = engine::Engine::Current();
     if (!e) {
         --numThreads;
