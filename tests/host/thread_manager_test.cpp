@@ -50,13 +50,15 @@ TEST_F(ScriptJobs, AScriptsJobCallsItsOwnFunctionOnTheMainThreadAndLeavesTheFlow
                             }
                             flow.Notify();
                         });
+    ASSERT_TRUE(
+        lua()->lua()->DoString("url, file = '" + server.Url("/f") + "', '" + (root / "script.bin").string() + "'"));
     ASSERT_TRUE(lua()->lua()->DoString(R"(
         local tm = Engine.SceneObject.Find('GameManager'):GetComponent(ThreadManager)
         heard, bodies = {}, {}
         held = setmetatable({}, { __mode = 'v' })
         local function onEvent(name, body) heard[#heard + 1] = name; bodies[#bodies + 1] = tostring(body) end
         held.download = onEvent
-        tm:AddEvent('UpdateDownload', { ')" + server.Url("/f") + "', '" + (root / "script.bin").string() + R"(' }, onEvent)
+        tm:AddEvent('UpdateDownload', { url, file }, onEvent)
         local function never() error('a dropped job is not called') end
         held.dropped = never
         tm:AddEvent('NoSuchJob', {}, never)
