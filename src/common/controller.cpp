@@ -1,6 +1,7 @@
 #include "common/controller.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace vantor {
 
@@ -52,22 +53,62 @@ std::vector<std::string> Controller::ViewNames(IView* view) {
 
 void Controller::ExecuteCommand(const IMessage& message) {
     CommandFactory type;
-    std::vector<IView*> views;
     {
         std::lock_guard lock(m_syncRoot);
         if (auto it = m_commandMap.find(message.Name()); it != m_commandMap.end()) {
             type = it->second;
-        } else {
-            std::erase_if(m_viewCmdMap, [](auto& e) { return e.tracked && !e.alive; });
-            for (auto& e : m_viewCmdMap)
-                if (std::find(e.names.begin(), e.names.end(), message.Name()) != e.names.end()) views.push_back(e.view);
+        } else if (!engine_.IsMainThread()) {
+            // Queued under the lock, so the views hear the messages in the order the controller took them.
+            bool first = queued_.empty();
+            const std::string* kind = message.Type();
+            queued_.push_back(kind ? Message(message.Name(), message.Body(), *kind)
+                                   : Message(message.Name(), message.Body()));
+            if (first) {
+                // The engine outlives its controller; a delivery posted at shutdown finds none.
+                engine_.Post([&e = engine_] {
+                    if (auto* c = e.Find<Controller>()) c->DeliverQueued();
+                });
+            }
+            return;
         }
     }
     if (type) {
         if (auto cmd = type()) cmd->Execute(message);
         return;
     }
-    for (auto* v : views) v->OnMessage(message);
+    DeliverQueued();
+    DeliverToViews(message);
+}
+
+void Controller::DeliverQueued() {
+    for (;;) {
+        std::optional<Message> next;
+        {
+            std::lock_guard lock(m_syncRoot);
+            if (queued_.empty()) return;
+            next.emplace(std::move(queued_.front()));
+            queued_.pop_front();
+        }
+        DeliverToViews(*next);
+    }
+}
+
+void Controller::DeliverToViews(const IMessage& message) {
+    struct Listener {
+        IView* view;
+        engine::Ref<engine::Object> alive;
+        bool tracked;
+    };
+    std::vector<Listener> views;
+    {
+        std::lock_guard lock(m_syncRoot);
+        std::erase_if(m_viewCmdMap, [](auto& e) { return e.tracked && !e.alive; });
+        for (auto& e : m_viewCmdMap)
+            if (std::find(e.names.begin(), e.names.end(), message.Name()) != e.names.end())
+                views.push_back({e.view, e.alive, e.tracked});
+    }
+    for (auto& v : views)
+        if (!v.tracked || v.alive) v.view->OnMessage(message);
 }
 
 }  // namespace vantor

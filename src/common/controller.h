@@ -2,6 +2,13 @@
 // The message controller: a name goes to a fresh instance of the command registered for it or, when there is
 // none, to the views registered for it, in registration order. Every operation takes the controller's lock, which
 // is released before commands and views run, so a command may send further messages. Any thread.
+//
+// Commands run on the sender's thread. Views are scene components, made, destroyed and drawn on the main thread,
+// so they hear messages there only: one sent from another thread waits in a queue for the start of the next frame
+// (or for the next message sent on the main thread, which delivers the waiting ones first), and then goes to the
+// views registered for it at that moment. A view destroyed before its turn, also by an earlier view of the same
+// message, is skipped.
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -30,7 +37,7 @@ class IController {
 
 class Controller : public IController, public engine::Service {
   public:
-    explicit Controller(engine::Engine&) { InitializeController(); }
+    explicit Controller(engine::Engine& engine) : engine_(engine) { InitializeController(); }
     /// The running engine's controller, made on first use.
     static Controller& Instance();
 
@@ -47,6 +54,11 @@ class Controller : public IController, public engine::Service {
     virtual void InitializeController() {}
 
   private:
+    /// Delivers the messages that other threads sent, oldest first. Main thread.
+    void DeliverQueued();
+    /// Gives the message to the views registered for it now. Main thread.
+    void DeliverToViews(const IMessage& message);
+
     struct ViewEntry {
         IView* view;
         engine::Ref<engine::Object> alive;  // views that are scene components are skipped once destroyed
@@ -56,6 +68,8 @@ class Controller : public IController, public engine::Service {
     std::mutex m_syncRoot;
     std::map<std::string, CommandFactory> m_commandMap;
     std::vector<ViewEntry> m_viewCmdMap;  // in registration order
+    std::deque<Message> queued_;          // sent from other threads, for the views; under m_syncRoot
+    engine::Engine& engine_;
 };
 
 }  // namespace vantor

@@ -84,8 +84,15 @@ void Loom::RunAsync(std::function<void()> action) {
     auto* e = engine::Engine::Current();
     if (!e) return;
     auto count = e->Get<RunningActions>().count;
-    while (*count >= maxThreads) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ++*count;
+    // Testing for a free slot and taking it is one step, so two callers cannot both take the last one.
+    for (int running = count->load();;) {
+        if (running >= maxThreads) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            running = count->load();
+        } else if (count->compare_exchange_weak(running, running + 1)) {
+            break;
+        }
+    }
     e->Get<engine::ThreadPool>().Queue([a = std::move(action), count] {
         RunAction(a);
         --*count;

@@ -9,7 +9,7 @@
 
 namespace vantor {
 
-ThreadManager::ThreadManager() {
+ThreadManager::ThreadManager() : self_(this) {
     m_SyncEvent = [this](const NotiData& d) { OnSyncEvent(d); };
 }
 
@@ -46,7 +46,17 @@ void ThreadManager::AddEvent(ThreadEvent ev, Callback f) {
     {
         std::scoped_lock lock(m_lockObj, funcMutex_);
         func = std::move(f);
-        events.push_back(std::move(ev));
+        events.push_back({std::move(ev), 0});
+    }
+    wake_.notify_all();
+}
+
+void ThreadManager::AddEvent(ThreadEvent ev, script::LuaFunction fn) {
+    std::uint64_t key = ++nextScript_;
+    scriptFunctions_.emplace(key, std::move(fn));
+    {
+        std::lock_guard lock(m_lockObj);
+        events.push_back({std::move(ev), key});
     }
     wake_.notify_all();
 }
@@ -58,13 +68,48 @@ void ThreadManager::OnSyncEvent(const NotiData& data) {
         f = func;
     }
     if (f) f(data);
+    SendEventMessage(data);
+}
+
+namespace {
+/// What the views and the scripts receive of an event: a progress record's text form, a retry count, or nil.
+script::Value EventBody(const NotiData& data) {
     script::Value body;
     if (auto* p = std::any_cast<DownloadProcessEvent>(&data.evParam)) {
         body = p->ToString();
     } else if (auto* n = std::any_cast<std::int32_t>(&data.evParam)) {
         body = *n;
     }
-    if (auto* facade = Facade::Instance()) facade->SendMessageCommand(data.evName, body);
+    return body;
+}
+}  // namespace
+
+void ThreadManager::SendEventMessage(const NotiData& data) {
+    if (auto* facade = Facade::Instance()) facade->SendMessageCommand(data.evName, EventBody(data));
+}
+
+void ThreadManager::Raise(const NotiData& data, std::uint64_t script) {
+    if (script == 0) {
+        m_SyncEvent(data);
+        return;
+    }
+    // Completion is the last event of a job.
+    PassToScript(script, &data, data.evName == NotiConst::UPDATE_DOWNLOAD);
+    SendEventMessage(data);
+}
+
+void ThreadManager::PassToScript(std::uint64_t script, const NotiData* data, bool last) {
+    std::string name = data ? data->evName : std::string();
+    script::Value body = data ? EventBody(*data) : script::Value();
+    engine().Post([self = self_, script, name = std::move(name), body = std::move(body), call = data != nullptr, last] {
+        auto* m = self.Get();
+        if (!m) return;  // destroyed: its functions went with it
+        auto it = m->scriptFunctions_.find(script);
+        if (it == m->scriptFunctions_.end()) return;
+        script::LuaFunction fn = it->second;
+        if (last) m->scriptFunctions_.erase(it);
+        if (call) fn.Call(name, body);
+    });
 }
 
 std::size_t ThreadManager::RunningDownloads() const {
@@ -79,12 +124,13 @@ void ThreadManager::OnUpdate(const std::stop_token& stop) {
     std::unique_lock lock(m_lockObj);
     while (!stop.stop_requested()) {
         if (!events.empty()) {
-            ThreadEvent ev = std::move(events.front());
+            Job job = std::move(events.front());
             events.pop_front();
             try {
-                RunJob(ev);
+                RunJob(job);
             } catch (const std::exception& e) {
                 engine::LogError("{}", e.what());
+                if (job.script) PassToScript(job.script, nullptr, true);  // a failed job never completes
             }
         }
         lock.unlock();
@@ -95,19 +141,21 @@ void ThreadManager::OnUpdate(const std::stop_token& stop) {
     }
 }
 
-void ThreadManager::RunJob(const ThreadEvent& ev) {
-    if (ev.Key == NotiConst::UPDATE_EXTRACT) {
-        OnExtractFile(ev.evParams);
-    } else if (ev.Key == NotiConst::UPDATE_DOWNLOAD) {
-        OnDownloadFile(ev.evParams);
+void ThreadManager::RunJob(const Job& job) {
+    if (job.ev.Key == NotiConst::UPDATE_EXTRACT) {
+        OnExtractFile(job.ev.evParams, job.script);
+    } else if (job.ev.Key == NotiConst::UPDATE_DOWNLOAD) {
+        OnDownloadFile(job.ev.evParams, job.script);
+    } else if (job.script) {
+        PassToScript(job.script, nullptr, true);  // an unknown job is dropped
     }
 }
 
-void ThreadManager::OnExtractFile(const std::vector<std::string>&) {
-    m_SyncEvent(NotiData(NotiConst::UPDATE_DOWNLOAD, {}));
+void ThreadManager::OnExtractFile(const std::vector<std::string>&, std::uint64_t script) {
+    Raise(NotiData(NotiConst::UPDATE_DOWNLOAD, {}), script);
 }
 
-void ThreadManager::OnDownloadFile(const std::vector<std::string>& evParams) {
+void ThreadManager::OnDownloadFile(const std::vector<std::string>& evParams, std::uint64_t script) {
     if (evParams.size() < 2) throw std::runtime_error("UpdateDownload needs an address and a local file");
     const std::string& url = evParams[0];
     const std::string& file = evParams[1];
@@ -118,15 +166,17 @@ void ThreadManager::OnDownloadFile(const std::vector<std::string>& evParams) {
     auto& client = *r.client;
     client.SetTimeoutSpan(downloadTimeout);
     client.SetNeedRetry(true);
-    client.DownloadTimeoutCompleted.Add([this](WebClientEx& sender) { DownloadTimeoutComplete(sender); });
-    client.DownloadProgressChanged.Add(
-        [this, started, file](WebClientEx&, const DownloadProcessEvent& e) { ProgressChanged(e, started, file); });
+    client.DownloadTimeoutCompleted.Add(
+        [this, script](WebClientEx& sender) { DownloadTimeoutComplete(sender, script); });
+    client.DownloadProgressChanged.Add([this, started, file, script](WebClientEx&, const DownloadProcessEvent& e) {
+        ProgressChanged(e, started, file, script);
+    });
     auto ended = r.ended;
     auto raised = r.raised;
-    client.DownloadFileCompleted.Add([this, file, ended, raised](WebClientEx&, const DownloadOutcome& outcome) {
+    client.DownloadFileCompleted.Add([this, file, ended, raised, script](WebClientEx&, const DownloadOutcome& outcome) {
         // A failed attempt is retried by the client after its time-out; only success ends the download.
         if (!outcome.succeeded) return;
-        DownloadComplete(outcome, file, *raised);
+        DownloadComplete(outcome, file, *raised, script);
         ended->store(true);
         wake_.notify_all();
     });
@@ -138,7 +188,7 @@ void ThreadManager::OnDownloadFile(const std::vector<std::string>& evParams) {
 }
 
 void ThreadManager::ProgressChanged(const DownloadProcessEvent& e, std::chrono::steady_clock::time_point started,
-                                    const std::string& file) {
+                                    const std::string& file, std::uint64_t script) {
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     DownloadProcessEvent ev = e;
     ev.speed = FormatDownloadSpeed(e.receivedBytes, seconds);
@@ -146,16 +196,16 @@ void ThreadManager::ProgressChanged(const DownloadProcessEvent& e, std::chrono::
     currDownFileLength = e.totalBytesToReceive;
     currentPercent = static_cast<std::int32_t>(e.percent);
     currRecvLength = e.receivedBytes;
-    m_SyncEvent(NotiData(NotiConst::UPDATE_PROGRESS, ev));
+    Raise(NotiData(NotiConst::UPDATE_PROGRESS, ev), script);
 }
 
-void ThreadManager::DownloadTimeoutComplete(WebClientEx& sender) {
+void ThreadManager::DownloadTimeoutComplete(WebClientEx& sender, std::uint64_t script) {
     if (sender.Finish()) return;
-    m_SyncEvent(NotiData(NotiConst::UPDATE_TIMEOUT_RETRY, static_cast<std::int32_t>(sender.RetryTimes())));
+    Raise(NotiData(NotiConst::UPDATE_TIMEOUT_RETRY, static_cast<std::int32_t>(sender.RetryTimes())), script);
 }
 
-void ThreadManager::DownloadComplete(const DownloadOutcome& outcome, const std::string& file,
-                                     std::atomic<bool>& raised) {
+void ThreadManager::DownloadComplete(const DownloadOutcome& outcome, const std::string& file, std::atomic<bool>& raised,
+                                     std::uint64_t script) {
     if (raised.exchange(true)) return;
     DownloadProcessEvent ev;
     ev.totalBytesToReceive = outcome.totalBytes;
@@ -163,7 +213,7 @@ void ThreadManager::DownloadComplete(const DownloadOutcome& outcome, const std::
     ev.percent = 100;
     ev.speed = "100 KB/s";
     ev.filename = file;
-    m_SyncEvent(NotiData(NotiConst::UPDATE_DOWNLOAD, ev));
+    Raise(NotiData(NotiConst::UPDATE_DOWNLOAD, ev), script);
 }
 
 void ThreadManager::ReapClients() {

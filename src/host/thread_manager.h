@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -20,7 +21,9 @@
 #include <vector>
 
 #include "common/base.h"
+#include "engine/core/ref.h"
 #include "resources/download_process_event.h"
+#include "script/function.h"
 
 namespace vantor {
 
@@ -55,6 +58,10 @@ class ThreadManager : public Manager {
 
     /// Queues a job; `func` becomes the callback of every job still pending. Any thread.
     void AddEvent(ThreadEvent ev, Callback func);
+    /// Queues a script's job: `fn` is called on the main thread with each of the job's events (name and body, as
+    /// the views receive them) and released there once the job has completed. It leaves `func` as it is, and the
+    /// job's events do not reach it. Main thread.
+    void AddEvent(ThreadEvent ev, script::LuaFunction fn);
     /// Calls the callback, then sends the facade message named after the event. On the raising thread.
     void OnSyncEvent(const NotiData& data);
 
@@ -64,15 +71,28 @@ class ThreadManager : public Manager {
     std::size_t RunningDownloads() const;
 
   private:
+    /// A queued job and whose it is: 0 for the C++ callers (`func`), otherwise the key of a script's function.
+    struct Job {
+        ThreadEvent ev;
+        std::uint64_t script = 0;
+    };
     void OnUpdate(const std::stop_token& stop);
-    void RunJob(const ThreadEvent& ev);
-    void OnDownloadFile(const std::vector<std::string>& evParams);
-    void OnExtractFile(const std::vector<std::string>& evParams);
+    void RunJob(const Job& job);
+    void OnDownloadFile(const std::vector<std::string>& evParams, std::uint64_t script);
+    void OnExtractFile(const std::vector<std::string>& evParams, std::uint64_t script);
     void ProgressChanged(const DownloadProcessEvent& e, std::chrono::steady_clock::time_point started,
-                         const std::string& file);
-    void DownloadTimeoutComplete(WebClientEx& sender);
-    void DownloadComplete(const DownloadOutcome& outcome, const std::string& file, std::atomic<bool>& raised);
+                         const std::string& file, std::uint64_t script);
+    void DownloadTimeoutComplete(WebClientEx& sender, std::uint64_t script);
+    void DownloadComplete(const DownloadOutcome& outcome, const std::string& file, std::atomic<bool>& raised,
+                          std::uint64_t script);
     void ReapClients();
+    /// An event of one job: to `func` for the C++ callers' jobs, to the script's function otherwise; then to the
+    /// views.
+    void Raise(const NotiData& data, std::uint64_t script);
+    void SendEventMessage(const NotiData& data);
+    /// Hands an event of a script's job to the main thread; `last` releases the function after the call, and a
+    /// null `data` only releases it. Any thread.
+    void PassToScript(std::uint64_t script, const NotiData* data, bool last);
 
     Callback m_SyncEvent;
     Callback func;
@@ -85,8 +105,14 @@ class ThreadManager : public Manager {
     // The callback has its own lock, so events raised on other threads while a job runs reach it.
     std::mutex funcMutex_;
     std::condition_variable_any wake_;
-    std::deque<ThreadEvent> events;
+    std::deque<Job> events;
     std::jthread thread;
+
+    // The scripts' functions by job; only the main thread touches them, so a Lua value is never copied or released
+    // on another thread. The hand-offs reach the manager through `self_`, which turns empty once it is destroyed.
+    std::map<std::uint64_t, script::LuaFunction> scriptFunctions_;
+    std::uint64_t nextScript_ = 0;
+    engine::Ref<ThreadManager> self_;
 
     struct Running {
         std::unique_ptr<WebClientEx> client;
@@ -99,9 +125,12 @@ class ThreadManager : public Manager {
 
 template <class C>
 void ThreadManager::Describe(C& c) {
-    c.Method("AddEvent", [](ThreadManager& m, const std::string& key, const std::vector<std::string>& params) {
-        m.AddEvent({key, params}, {});
-    });
+    c.Method(
+        "AddEvent",
+        [](ThreadManager& m, const std::string& key, const std::vector<std::string>& params, script::LuaFunction fn) {
+            m.AddEvent(ThreadEvent{key, params}, std::move(fn));
+        },
+        engine::Defaults(script::LuaFunction{}));
 }
 
 }  // namespace vantor
