@@ -1,5 +1,8 @@
 #include "engine/scene/scene_object.h"
 
+#include <array>
+#include <vector>
+
 #include "engine/core/engine.h"
 #include "engine/core/guard.h"
 #include "engine/scene/scene.h"
@@ -21,6 +24,32 @@ namespace {
 Scene& RunningScene() {
     return Engine::Running().scene();
 }
+
+/// Checked references to a list's objects, taken where callbacks may change the list while it is walked. Most
+/// objects hold a few components and children, so up to eight stay on the stack: showing or hiding a pooled tree
+/// then costs no allocation per node.
+template <class T>
+class Snapshot {
+  public:
+    template <class Range, class Raw>
+    Snapshot(const Range& list, Raw raw) : size_(list.size()) {
+        if (size_ > small_.size()) large_.reserve(size_);
+        std::size_t i = 0;
+        for (auto& item : list) {
+            if (size_ > small_.size())
+                large_.emplace_back(raw(item));
+            else
+                small_[i++] = raw(item);
+        }
+    }
+    std::size_t size() const { return size_; }
+    T* operator[](std::size_t i) const { return (size_ > small_.size() ? large_[i] : small_[i]).Get(); }
+
+  private:
+    std::size_t size_;
+    std::array<Ref<T>, 8> small_;
+    std::vector<Ref<T>> large_;
+};
 }  // namespace
 
 SceneObject* SceneObject::Create(const std::string& name) {
@@ -122,24 +151,31 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
     bool now = parentActive && active_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
-    Ref<SceneObject> self(this);
-    // Copies: callbacks may add components or children.
-    std::vector<Ref<Component>> comps;
-    for (auto& c : components_) comps.emplace_back(c.get());
-    for (auto& r : comps) {
-        Component* c = r.Get();
-        if (!c || c->destroying_) continue;
+    auto step = [this, now](Component* c) {
         if (now) {
             ActivateComponent(c);
         } else {
             engine().StopRoutines(c);
             DeactivateComponent(c);
         }
-        if (!self || activeInHierarchy_ != now) return;
+    };
+    if (components_.size() == 1) {
+        // Only the transform, whose steps run no script: nothing can be destroyed or switched under the walk.
+        step(transform_);
+    } else {
+        Ref<SceneObject> self(this);
+        // Copies: callbacks may add components or children.
+        const Snapshot<Component> comps(components_, [](const std::unique_ptr<Component>& c) { return c.get(); });
+        for (std::size_t i = 0; i < comps.size(); ++i) {
+            Component* c = comps[i];
+            if (!c || c->destroying_) continue;
+            step(c);
+            if (!self || activeInHierarchy_ != now) return;
+        }
     }
-    std::vector<Ref<Transform>> kids(transform_->children().begin(), transform_->children().end());
-    for (auto& k : kids)
-        if (auto* t = k.Get()) t->sceneObject()->UpdateActiveInHierarchy(now);
+    const Snapshot<Transform> kids(transform_->children(), [](Transform* t) { return t; });
+    for (std::size_t i = 0; i < kids.size(); ++i)
+        if (auto* t = kids[i]) t->sceneObject()->UpdateActiveInHierarchy(now);
 }
 
 void SceneObject::DestroyComponent(Component* c) {
