@@ -5,9 +5,7 @@
 namespace vantor {
 
 Controller& Controller::Instance() {
-    auto* e = engine::Engine::Current();
-    if (!e) throw std::runtime_error("no engine is running");
-    return e->Get<Controller>();
+    return engine::Engine::Running().Get<Controller>();
 }
 
 void Controller::RegisterCommand(const std::string& name, CommandFactory type) {

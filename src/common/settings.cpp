@@ -7,9 +7,7 @@
 namespace vantor {
 
 Settings& Settings::Current() {
-    auto* e = engine::Engine::Current();
-    if (!e) throw std::runtime_error("no engine is running");
-    return e->Get<Settings>();
+    return engine::Engine::Running().Get<Settings>();
 }
 
 void Settings::Load(const std::string& jsonObject) {

@@ -18,11 +18,6 @@
 namespace vantor {
 
 namespace {
-engine::Engine& Running() {
-    auto* e = engine::Engine::Current();
-    if (!e) throw std::runtime_error("no engine is running");
-    return *e;
-}
 std::string Lower(std::string s) {
     for (auto& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     return s;
@@ -37,7 +32,7 @@ engine::Transform* TransformOf(engine::Object* go) {
 }  // namespace
 
 std::string Util::DataPath() {
-    auto& d = Running().device();
+    auto& d = engine::Engine::Running().device();
     std::string game = Lower(AppConst::AppName);
     if (d.IsMobile()) return d.persistentDataPath + "/" + game + "/";
     if (AppConst::DebugMode) return d.dataPath + "/StreamingAssets/";
@@ -46,7 +41,7 @@ std::string Util::DataPath() {
 }
 
 std::string Util::AppContentPath() {
-    auto& d = Running().device();
+    auto& d = engine::Engine::Running().device();
     switch (d.platform) {
         case engine::Platform::Android:
             return "jar:file://" + d.dataPath + "!/assets/";
@@ -58,7 +53,7 @@ std::string Util::AppContentPath() {
 }
 
 std::string Util::GetRelativePath() {
-    auto& d = Running().device();
+    auto& d = engine::Engine::Running().device();
     if (d.IsEditor() && AppConst::DebugMode) {
         std::string cwd = std::filesystem::current_path().string();
         for (auto& ch : cwd)
@@ -91,7 +86,7 @@ std::int64_t Util::FileSize(const std::string& path) {
 }
 
 int Util::CheckRuntimeFile() {
-    auto& d = Running().device();
+    auto& d = engine::Engine::Running().device();
     if (!d.IsEditor()) return 0;
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -142,10 +137,10 @@ double Util::Float(const script::Value& o) {
 }
 
 int Util::Random(int min, int max) {
-    return Running().Get<engine::Random>().Range(min, max);
+    return engine::Engine::Running().Get<engine::Random>().Range(min, max);
 }
 float Util::Random(float min, float max) {
-    return Running().Get<engine::Random>().Range(min, max);
+    return engine::Engine::Running().Get<engine::Random>().Range(min, max);
 }
 double Util::RandomFromScript(double min, double max) {
     if (min == std::floor(min) && max == std::floor(max) && std::abs(min) < 2e9 && std::abs(max) < 2e9)
@@ -200,19 +195,20 @@ void Util::ClearChild(engine::Object* go) {
     auto* t = TransformOf(go);
     if (!t) return;
     auto kids = t->children();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) Running().scene().Destroy((*it)->sceneObject());
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+        engine::Engine::Running().scene().Destroy((*it)->sceneObject());
 }
 
 bool Util::IsPointerOverGameObject() {
-    auto& e = Running();
+    auto& e = engine::Engine::Running();
     return e.pointerOverInterface ? e.pointerOverInterface() : false;
 }
 
 bool Util::NetAvailable() {
-    return Running().device().reachability != engine::Reachability::NotReachable;
+    return engine::Engine::Running().device().reachability != engine::Reachability::NotReachable;
 }
 bool Util::IsWifi() {
-    return Running().device().reachability == engine::Reachability::ViaLocalAreaNetwork;
+    return engine::Engine::Running().device().reachability == engine::Reachability::ViaLocalAreaNetwork;
 }
 
 void Util::Log(const std::string& str) {
@@ -226,7 +222,7 @@ void Util::LogError(const std::string& str) {
 }
 
 void Util::ClearMemory() {
-    auto& e = Running();
+    auto& e = engine::Engine::Running();
     e.unloadUnusedAssets();
     if (auto* f = Facade::Instance())
         if (auto* lua = dynamic_cast<ILuaHost*>(f->Lookup("LuaManager"))) lua->LuaGC();

@@ -9,17 +9,12 @@
 namespace vantor {
 
 namespace {
-engine::Engine& Running() {
-    auto* e = engine::Engine::Current();
-    if (!e) throw std::runtime_error("no engine is running");
-    return *e;
-}
 struct SdkSlot : engine::Service {
     explicit SdkSlot(engine::Engine&) {}
     std::shared_ptr<SDKInterface> instance;
 };
 std::optional<std::string> FromDevice(const std::string& key) {
-    auto& sdk = Running().device().sdk;
+    auto& sdk = engine::Engine::Running().device().sdk;
     auto it = sdk.find(key);
     if (it == sdk.end()) return std::nullopt;
     return it->second;
@@ -31,7 +26,7 @@ bool SdkAnswerUnset(const std::optional<std::string>& answer) {
 }
 
 SDKInterface* SDKInterface::Instance() {
-    auto& e = Running();
+    auto& e = engine::Engine::Running();
     auto& slot = e.Get<SdkSlot>();
     if (!slot.instance) {
         switch (e.device().platform) {
@@ -50,13 +45,13 @@ SDKInterface* SDKInterface::Instance() {
 }
 
 SDKInterfaceAndroid::SDKInterfaceAndroid() {
-    if (Running().device().platform != engine::Platform::Android)
+    if (engine::Engine::Running().device().platform != engine::Platform::Android)
         throw std::runtime_error("SDKInterfaceAndroid: there is no Android activity on this platform");
 }
 
 void SDKInterfaceAndroid::SDKCall(const std::string& key, const std::string& data) {
     try {
-        Running().Get<JavaActivity>().SDKCall(key, data);
+        engine::Engine::Running().Get<JavaActivity>().SDKCall(key, data);
     } catch (const std::exception& e) {
         engine::LogWarning("SDKCall {}: {}", key, e.what());
     }
@@ -64,7 +59,7 @@ void SDKInterfaceAndroid::SDKCall(const std::string& key, const std::string& dat
 
 std::optional<std::string> SDKInterfaceAndroid::SDKCallWithRet(const std::string& key, const std::string& data) {
     try {
-        return Running().Get<JavaActivity>().SDKCallWithRet(key, data);
+        return engine::Engine::Running().Get<JavaActivity>().SDKCallWithRet(key, data);
     } catch (const std::exception& e) {
         engine::LogWarning("SDKCallWithRet {}: {}", key, e.what());
         return std::nullopt;
@@ -75,7 +70,7 @@ std::optional<std::string> SDKInterfaceDefault::SDKCallWithRet(const std::string
     if (auto v = FromDevice(key)) return v;
     if (key == "channel_id") return "1";
     if (key == "packageName") return "com.mirt.editor";
-    if (key == "versionName") return Running().device().appVersion;
+    if (key == "versionName") return engine::Engine::Running().device().appVersion;
     if (key == "versionCode") return "1";
     return "{}";
 }

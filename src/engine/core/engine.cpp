@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <stdexcept>
 
 #include "engine/core/class_registry.h"
 #include "engine/core/guard.h"
@@ -16,6 +17,11 @@ Engine* current = nullptr;
 
 Engine* Engine::Current() {
     return current;
+}
+
+Engine& Engine::Running() {
+    if (!current) throw std::runtime_error("no engine is running");
+    return *current;
 }
 
 Engine::Engine(Device device)

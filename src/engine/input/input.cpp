@@ -7,9 +7,7 @@ namespace engine {
 bool Input::multiTouchEnabled = true;
 
 InputState& Input::State() {
-    auto* e = Engine::Current();
-    if (!e) throw std::runtime_error("no engine is running");
-    return e->Get<InputState>();
+    return Engine::Running().Get<InputState>();
 }
 
 InputState::InputState(Engine& e) : engine_(e) {}

@@ -19,9 +19,7 @@ Engine& SceneObject::engine() const {
 
 namespace {
 Scene& RunningScene() {
-    auto* e = Engine::Current();
-    if (!e) throw std::runtime_error("no engine is running");
-    return e->scene();
+    return Engine::Running().scene();
 }
 }  // namespace
 

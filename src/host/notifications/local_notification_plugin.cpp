@@ -10,12 +10,6 @@
 namespace vantor {
 namespace {
 
-engine::Engine& Running() {
-    auto* e = engine::Engine::Current();
-    if (!e) throw std::runtime_error("no engine is running");
-    return *e;
-}
-
 // The plug-in's notification object: made by Initialize, counted so that each call makes a new one.
 struct PluginState : engine::Service {
     explicit PluginState(engine::Engine&) {}
@@ -23,7 +17,7 @@ struct PluginState : engine::Service {
 };
 
 void RequireInitialized(const char* op) {
-    auto* s = Running().Find<PluginState>();
+    auto* s = engine::Engine::Running().Find<PluginState>();
     if (!s || s->made == 0)
         throw std::runtime_error(std::string("LocalNotificationPlugin.") + op + ": call Initialize first");
 }
@@ -41,7 +35,7 @@ void JavaNotificationSender::openAppSettings() {
 }
 
 bool JavaNotificationSender::hasPendingIntent(std::int32_t requestCode) {
-    return PendingNotifications::Of(Running()).Has(kChannel, requestCode);
+    return PendingNotifications::Of(engine::Engine::Running()).Has(kChannel, requestCode);
 }
 
 void JavaNotificationSender::setNotification(const std::string& title, const std::string& message,
@@ -51,17 +45,17 @@ void JavaNotificationSender::setNotification(const std::string& title, const std
     n.id = requestCode;
     n.title = title;
     n.text = message;
-    PendingNotifications::Of(Running()).Schedule(std::move(n), delayTime);
+    PendingNotifications::Of(engine::Engine::Running()).Schedule(std::move(n), delayTime);
 }
 
 void JavaNotificationSender::cancel(std::int32_t requestCode) {
-    PendingNotifications::Of(Running()).Cancel(kChannel, requestCode);
+    PendingNotifications::Of(engine::Engine::Running()).Cancel(kChannel, requestCode);
 }
 
 // ---- the plug-in ----
 
 void LocalNotificationPlugin::Initialize() {
-    ++Running().Get<PluginState>().made;
+    ++engine::Engine::Running().Get<PluginState>().made;
 }
 
 bool LocalNotificationPlugin::IsLocalNotificationPermitted() {
