@@ -67,14 +67,6 @@ void ThreadManager::OnSyncEvent(const NotiData& data) {
     if (auto* facade = Facade::Instance()) facade->SendMessageCommand(data.evName, body);
 }
 
-std::size_t ThreadManager::RunningDownloads() const {
-    std::lock_guard lock(clientsMutex_);
-    std::size_t n = 0;
-    for (auto& r : clients_)
-        if (!r.ended->load()) ++n;
-    return n;
-}
-
 void ThreadManager::OnUpdate(const std::stop_token& stop) {
     std::unique_lock lock(m_lockObj);
     while (!stop.stop_requested()) {

@@ -60,8 +60,6 @@ class ThreadManager : public Manager {
 
     /// No-progress time-out of the download clients (5 seconds); tests shorten it.
     std::chrono::milliseconds downloadTimeout{5000};
-    /// Downloads that have not ended yet.
-    std::size_t RunningDownloads() const;
 
   private:
     void OnUpdate(const std::stop_token& stop);

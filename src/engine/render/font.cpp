@@ -148,10 +148,6 @@ std::shared_ptr<Font> Font::Default() {
     return font;
 }
 
-bool Font::HasCharacter(char32_t c) const {
-    return impl_->face && FT_Get_Char_Index(impl_->face, c) != 0;
-}
-
 int Font::LineHeight(int size) const {
     if (!impl_->face) return size;
     impl_->SetSize(size);

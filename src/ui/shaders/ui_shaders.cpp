@@ -73,8 +73,4 @@ void InstallUiShaders() {
     Shaders();
 }
 
-std::shared_ptr<engine::Shader> BlurShader() {
-    return Shaders().blur;
-}
-
 }  // namespace vantor
