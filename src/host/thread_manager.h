@@ -91,7 +91,7 @@ class ThreadManager : public Manager {
         std::shared_ptr<std::atomic<bool>> ended;
         std::shared_ptr<std::atomic<bool>> raised;
     };
-    mutable std::mutex clientsMutex_;
+    std::mutex clientsMutex_;
     std::vector<Running> clients_;
 };
 
