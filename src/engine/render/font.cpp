@@ -27,7 +27,7 @@ struct Key {
     char32_t c;
     int size;
     int style;
-    auto operator<=>(const Key&) const = default;
+    auto operator<=>(const Key&) const = default;  // NOLINT(modernize-use-nullptr): misread in a defaulted <=>
 };
 
 }  // namespace
