@@ -1,5 +1,6 @@
 #include "pak_command.h"
 
+#include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
 #include <fstream>
@@ -36,8 +37,9 @@ PakVersionTable ReadVersionTable(const std::string& path) {
     if (!json.is_object()) throw std::runtime_error(path + ": the version table must be a JSON object");
     PakVersionTable table;
     for (auto& [name, value] : json.items()) {
-        if (!value.is_number_unsigned() || value.get<std::uint64_t>() > 0xFFFFFFFFu)
-            throw std::runtime_error(path + ": the version of " + name + " is not a 32-bit unsigned number");
+        if (!value.is_number_unsigned() || value.get<std::uint64_t>() > 0xFFFFFFFFu) {
+            throw std::runtime_error(fmt::format("{}: the version of {} is not a 32-bit unsigned number", path, name));
+        }
         table[name] = value.get<std::uint32_t>();
     }
     return table;

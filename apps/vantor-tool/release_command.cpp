@@ -1,5 +1,6 @@
 #include "release_command.h"
 
+#include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -171,7 +172,7 @@ std::vector<Bundle> AssetBundlesOf(const fs::path& root, const engine::AssetType
             std::string kindName = kind ? kind->name : "TextAsset";  // unknown files travel as raw bytes
             std::string name = file.stem().string();
             if (!seen.emplace(name, kindName).second)
-                throw Fault(file, "a second " + kindName + " named " + name + " in one bundle");
+                throw Fault(file, fmt::format("a second {} named {} in one bundle", kindName, name));
             b.assets.push_back({name, kindName, ReadBytes(file), engine::BundleEntry::kNoParent});
             if (kindName == "Texture") {
                 // An image is also a sprite of the whole image, its sub-asset, read from the same bytes.

@@ -18,9 +18,6 @@ const std::string& Require(const std::string& value, const char* name) {
 }
 }  // namespace
 
-const std::string& AppConst::RequirePakEncryptKey() {
-    return Require(PakEncryptKey, "PakEncryptKey");
-}
 const std::string& AppConst::RequireAesCommonKey() {
     return Require(AesCommonKey, "AesCommonKey");
 }

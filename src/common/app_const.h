@@ -49,8 +49,6 @@ class AppConst {
 
     /// The application's data folder followed by "/Vantor".
     static std::string FrameworkRoot();
-    /// The key of the pack names; a missing setting is an error that names it.
-    static const std::string& RequirePakEncryptKey();
     static const std::string& RequireAesCommonKey();
 };
 

@@ -22,7 +22,7 @@ class DelegateUtil {
     using StringDelegate = std::function<void(const std::string&)>;
     using VoidDelegate = std::function<void(engine::SceneObject*, engine::PointerEventData*)>;
     /// A callback that calls `func` with its one text each time; the reference lives as long as the callback.
-    static StringDelegate StringDelegateFunc(script::LuaFunction func) {
+    static StringDelegate StringDelegateFunc(const script::LuaFunction& func) {
         return [func](const std::string& text) { func.Call(text); };
     }
 };

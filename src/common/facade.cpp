@@ -24,9 +24,7 @@ Facade* Facade::Instance() {
 }
 
 Facade& Facade::Install(std::unique_ptr<Facade> (*make)()) {
-    auto* e = engine::Engine::Current();
-    if (!e) throw std::runtime_error("no engine is running");
-    auto& slot = e->Get<FacadeSlot>();
+    auto& slot = engine::Engine::Running().Get<FacadeSlot>();
     if (!slot.facade) {
         slot.facade = make();
         slot.facade->InitFramework();

@@ -200,10 +200,6 @@ void GameManager::RepairResource2() {
     fs::remove(Util::DataPath() + FileListName(), ec);
 }
 
-bool GameManager::FlowRunning() const {
-    return bool(flow_);
-}
-
 void GameManager::StartFlow(Step first) {
     // One flow at a time: a repair ends the one still running.
     if (flow_) engine().StopRoutine(flow_);

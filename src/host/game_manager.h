@@ -83,8 +83,6 @@ class GameManager : public Manager {
     void OnUpdateFailed(const std::string& file);
     /// The version server's query for the local resource version, at the given local time.
     std::string VersionQuery(const std::string& versionUrl, const std::string& localVersion, std::tm local);
-    /// Whether a flow (extraction, version check, update) is running.
-    bool FlowRunning() const;
     /// Whether the last flow stopped on a fault (an unreadable file, an unwritable directory).
     bool FlowFailed() const { return flowFailed_; }
     /// How often the resources were initialised (the flow's last step) since start.

@@ -25,7 +25,6 @@ class LuaBehaviour : public View {
     /// Releases the function of go's name; its button's listener then does nothing.
     void RemoveClick(engine::SceneObject* go);
     void ClearClick();
-    bool HasClick(const std::string& name) const { return buttons_.count(name) != 0; }
 
   private:
     /// A registered function, and the number of the listener that AddClick gave it.

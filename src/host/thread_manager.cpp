@@ -25,7 +25,7 @@ ThreadManager::~ThreadManager() {
 }
 
 void ThreadManager::Start() {
-    thread = std::jthread([this](std::stop_token stop) { OnUpdate(std::move(stop)); });
+    thread = std::jthread([this](const std::stop_token& stop) { OnUpdate(stop); });
 }
 
 void ThreadManager::OnDestroy() {

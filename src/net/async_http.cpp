@@ -83,23 +83,23 @@ void AsyncHttp::Post(const std::string& uri, const std::shared_ptr<Zub::PacketSt
     });
 }
 
-void AsyncHttp::Get(const std::string& uri, script::LuaFunction callback) {
-    SubmitText(std::make_shared<HttpRequest>("GET", uri), std::move(callback), false);
+void AsyncHttp::Get(const std::string& uri, const script::LuaFunction& callback) {
+    SubmitText(std::make_shared<HttpRequest>("GET", uri), callback, false);
 }
 
 void AsyncHttp::PostAndDecrypt(const std::string& uri, const script::LuaFunction& initCallback,
-                               script::LuaFunction responseCallback) {
-    SubmitText(InitPost(uri, initCallback), std::move(responseCallback), true);
+                               const script::LuaFunction& responseCallback) {
+    SubmitText(InitPost(uri, initCallback), responseCallback, true);
 }
 
 void AsyncHttp::PostBinAndDecrypt(const std::string& uri, const std::shared_ptr<Zub::PacketStream>& packet,
-                                  script::LuaFunction responseCallback) {
-    SubmitText(BytePost(uri, packet), std::move(responseCallback), true);
+                                  const script::LuaFunction& responseCallback) {
+    SubmitText(BytePost(uri, packet), responseCallback, true);
 }
 
 void AsyncHttp::HttpPost(const std::string& uri, const script::LuaFunction& initCallback,
-                         script::LuaFunction responseCallback) {
-    SubmitText(InitPost(uri, initCallback), std::move(responseCallback), false);
+                         const script::LuaFunction& responseCallback) {
+    SubmitText(InitPost(uri, initCallback), responseCallback, false);
 }
 
 }  // namespace vantor

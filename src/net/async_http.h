@@ -24,16 +24,16 @@ class AsyncHttp : public engine::Object {
     static void Post(const std::string& uri, const std::shared_ptr<Zub::PacketStream>& packet,
                      const script::LuaFunction& callback);
     /// A GET whose reply is text.
-    static void Get(const std::string& uri, script::LuaFunction callback);
+    static void Get(const std::string& uri, const script::LuaFunction& callback);
     /// A POST that the init callback completes; the reply is deciphered to text.
     static void PostAndDecrypt(const std::string& uri, const script::LuaFunction& initCallback,
-                               script::LuaFunction responseCallback);
+                               const script::LuaFunction& responseCallback);
     /// A byte POST of the packet's whole array; the reply is deciphered to text.
     static void PostBinAndDecrypt(const std::string& uri, const std::shared_ptr<Zub::PacketStream>& packet,
-                                  script::LuaFunction responseCallback);
+                                  const script::LuaFunction& responseCallback);
     /// A POST that the init callback completes; the reply is text.
     static void HttpPost(const std::string& uri, const script::LuaFunction& initCallback,
-                         script::LuaFunction responseCallback);
+                         const script::LuaFunction& responseCallback);
 
     /// The body of a framed reply: a big-endian signed 16-bit length L, then L bytes (later bytes are ignored).
     /// None when the reply is shorter than its length field says or the length is negative.

@@ -95,8 +95,11 @@ struct HttpWorker::Transfer {
         }
         // No wait for "100 Continue": the bodies are small and some servers never send it.
         headers = curl_slist_append(headers, "Expect:");
-        for (const auto& [name, value] : r.headers())
-            headers = curl_slist_append(headers, (name + ": " + value).c_str());
+        for (const auto& [name, value] : r.headers()) {
+            std::string line = name;
+            line.append(": ").append(value);
+            headers = curl_slist_append(headers, line.c_str());
+        }
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
         return ok;
     }

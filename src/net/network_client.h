@@ -86,7 +86,6 @@ class NetworkClient : public INetworkManager, public std::enable_shared_from_thi
     void SwitchStateHandle(NETWORK_STATE state);
 
     NETWORK_STATE tcpState() const { return mTCPState; }
-    INetworkState* networkState() const { return mNetworkState.get(); }
 
     std::string mIp;
     std::int32_t mPort = 0;

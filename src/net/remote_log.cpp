@@ -117,10 +117,11 @@ std::shared_ptr<RemoteLog::Link> RemoteLog::CurrentLink() const {
 
 void RemoteLog::ToMain(std::function<void()> fn) {
     // The instance may be gone by the next frame.
-    if (auto* e = engine::Engine::Current())
-        e->Post([self = weak_from_this(), fn = std::move(fn)] {
-            if (auto alive = self.lock()) fn();
-        });
+    auto* e = engine::Engine::Current();
+    if (!e) return;
+    e->Post([self = weak_from_this(), fn = std::move(fn)] {
+        if (auto alive = self.lock()) fn();
+    });
 }
 
 void RemoteLog::Start(const std::string& host, int port) {
@@ -305,10 +306,10 @@ void RemoteLog::OnLog(const std::string& text, const std::string& stack, engine:
 void RemoteLog::Kick() {
     if (m_connect.load() != 1) return;
     auto link = CurrentLink();
-    if (link)
-        asio::post(link->strand, [weak = Weak(), link] {
-            if (auto self = weak.lock()) self->Pump(link);
-        });
+    if (!link) return;
+    asio::post(link->strand, [weak = Weak(), link] {
+        if (auto self = weak.lock()) self->Pump(link);
+    });
 }
 
 void RemoteLog::Pump(const std::shared_ptr<Link>& link) {

@@ -49,7 +49,7 @@ class TCPSession : public engine::Object {
 
     /// A session with rings sized by the current TCPCommon powers; the connector gives it its socket.
     static std::shared_ptr<TCPSession> Create(const std::shared_ptr<IoPool>& pool);
-    ~TCPSession();
+    ~TCPSession() override;
     TCPSession(const TCPSession&) = delete;
     TCPSession& operator=(const TCPSession&) = delete;
 

@@ -99,10 +99,11 @@ void Calculagraph::Run() {
         while (!quit_ && watch_ == watch && hasStarted_) {
             const auto deadline = startTime_ + timeout_;
             if (NowLocked() >= deadline) break;
-            if (now_)
+            if (now_) {
                 wake_.wait(lock);  // a hand-moved clock says when to look again
-            else
+            } else {
                 wake_.wait_until(lock, deadline);
+            }
         }
         if (quit_) return;
         if (watch_ != watch) continue;  // replaced by a newer Start

@@ -26,7 +26,6 @@ class UPakManager {
     /// Sets the folder searched for packs (the resource directory).
     void Init(std::filesystem::path assetPath) { m_AssetPath = std::move(assetPath); }
     void SetAssetPath(std::filesystem::path assetPath) { Init(std::move(assetPath)); }
-    const std::filesystem::path& AssetPath() const { return m_AssetPath; }
 
     /// Scans the folder and merges every pack into the table, then calls the callback. A pack that cannot be read
     /// throws PakError: the packs after it are not read and the callback is not called. Entries of a pack that is

@@ -8,23 +8,15 @@
 
 namespace script {
 
-namespace {
-engine::Engine& Running() {
-    auto* e = engine::Engine::Current();
-    if (!e) throw std::runtime_error("no engine is running");
-    return *e;
-}
-}  // namespace
-
 void EngineApi::Destroy(const Value& obj) {
-    if (auto* o = obj.AsObject()) Running().scene().Destroy(o);
+    if (auto* o = obj.AsObject()) engine::Engine::Running().scene().Destroy(o);
 }
 void EngineApi::DestroyImmediate(const Value& obj) {
-    if (auto* o = obj.AsObject()) Running().scene().DestroyImmediate(o);
+    if (auto* o = obj.AsObject()) engine::Engine::Running().scene().DestroyImmediate(o);
 }
 bool EngineApi::IsAlive(const Value& obj) {
     auto* o = obj.AsObject();
-    return o && Running().scene().IsAlive(o);
+    return o && engine::Engine::Running().scene().IsAlive(o);
 }
 void EngineApi::DontDestroyOnLoad(const Value& obj) {
     auto* o = obj.AsObject();
@@ -33,7 +25,7 @@ void EngineApi::DontDestroyOnLoad(const Value& obj) {
     if (auto* c = o->As<engine::Component>()) c->transform()->root()->sceneObject()->SetKeepOnLoad(true);
 }
 void EngineApi::Quit(int code) {
-    Running().RequestQuit(code);
+    engine::Engine::Running().RequestQuit(code);
 }
 
 engine::Object* EngineApi::Instantiate(const Value& original, engine::Transform* parent) {
@@ -52,11 +44,11 @@ engine::Object* EngineApi::Instantiate(const Value& original, engine::Transform*
 }
 
 void EngineApi::LoadScene(const std::string& path) {
-    engine::LoadScene(Running(), path);
+    engine::LoadScene(engine::Engine::Running(), path);
 }
 
 engine::Time& TimeApi::Now() {
-    return Running().time();
+    return engine::Engine::Running().time();
 }
 
 }  // namespace script

@@ -61,11 +61,13 @@ std::optional<std::pair<std::string, std::string>> Loader::Read(const std::strin
             if (auto text = it->second->Read(a.entry)) return std::make_pair(std::move(*text), n);
     }
     for (auto& p : paths_) {
-        std::ifstream in(p + "/" + n, std::ios::binary);
+        std::string path = p;
+        path.append("/").append(n);
+        std::ifstream in(path, std::ios::binary);
         if (!in) continue;
         std::ostringstream s;
         s << in.rdbuf();
-        return std::make_pair(s.str(), p + "/" + n);
+        return std::make_pair(s.str(), std::move(path));
     }
     return std::nullopt;
 }

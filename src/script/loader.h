@@ -31,15 +31,12 @@ class Loader {
   public:
     /// Search paths must be absolute; a relative one is refused with an error.
     void AddSearchPath(const std::string& path);
-    void ClearSearchPaths() { paths_.clear(); }
-    const std::vector<std::string>& searchPaths() const { return paths_; }
 
     bool bundleMode() const { return bundleMode_; }
     void SetBundleMode(bool on) { bundleMode_ = on; }
     /// Registers a bundle under its key (lower case, no "lua/" and no extension).
     void AddBundle(const std::string& key, std::shared_ptr<LuaBundle> bundle);
     bool HasBundle(const std::string& key) const { return bundles_.count(key) != 0; }
-    std::size_t bundleCount() const { return bundles_.size(); }
 
     /// The text of a chunk and the name it is known by, or nullopt when no search path or bundle has it.
     /// With the bundle flag on, bundles are asked first.

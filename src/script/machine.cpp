@@ -267,17 +267,7 @@ bool Machine::DoFile(const std::string& name) {
         engine::LogError("[Lua] cannot open {}", name);
         return false;
     }
-    std::string chunk = "@" + found->second;
-    int top = lua_gettop(L_);
-    if (luaL_loadbuffer(L_, found->first.data(), found->first.size(), chunk.c_str()) != 0) {
-        std::string err = lua_tostring(L_, -1);
-        lua_settop(L_, top);
-        engine_.ReportUncaught("Lua", err);
-        return false;
-    }
-    bool ok = LuaFunction::ProtectedCall(L_, 0, 0);
-    lua_settop(L_, top);
-    return ok;
+    return DoString(found->first, "@" + found->second);
 }
 
 bool Machine::DoString(const std::string& code, const std::string& chunkName) {

@@ -39,7 +39,6 @@ class Machine {
 
     /// The binding layer's own debug log (missing functions and the like).
     void SetDebugLog(bool on) { debugLog_ = on; }
-    bool debugLog() const { return debugLog_; }
 
     /// Opens the native libraries in order: pb and protobuf_c (when the build has them), lpeg, bit,
     /// socket.core, then cjson and cjson.safe into the loaded-modules table.

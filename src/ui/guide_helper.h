@@ -82,10 +82,6 @@ class UIGuideHelper : public engine::Component,
     void SetSpeed(float v) { m_speed = v; }
 
     // Read by tests and tools.
-    float currentX() const { return m_CurrentX; }
-    float currentY() const { return m_CurrentY; }
-    float currentRadius() const { return m_CurrentRadius; }
-    bool clickUI() const { return isClickUI; }
 
   private:
     enum class Kind { Click, Down, Up };

@@ -158,12 +158,6 @@ std::int32_t GridUtility::GenerateHash(const engine::GridGeometry& g, engine::Co
     return GridFingerprint(g, color);
 }
 
-std::pair<engine::Vector4, engine::Vector4> GridUtility::GridMaterialVectors(const engine::GridGeometry& g) {
-    if (g.layout == engine::CellLayout::Hexagon) return {{1, 1.f / 3, 1, 1}, {1, 1, 1, 1}};
-    Vector3 stride = g.cellGap + g.cellSize;
-    return {{g.cellSize, 0}, {stride, 0}};
-}
-
 Vector3 GridUtility::FollowOffset(Vector3 c) {
     return {std::floor(c.x), std::floor(2 * c.y) * 0.5f + 10, 0};
 }

@@ -85,8 +85,6 @@ class GridUtility {
     static std::vector<engine::Vector3> GenerateTileMapLines(const engine::GridGeometry& g, const RectInt& bounds);
     /// A key for caching a grid mesh: only equality matters.
     static std::int32_t GenerateHash(const engine::GridGeometry& g, engine::Color color);
-    /// The material vectors "_Gap" and "_Stride" of the grid material, by layout.
-    static std::pair<engine::Vector4, engine::Vector4> GridMaterialVectors(const engine::GridGeometry& g);
     /// Where the camera-following grid goes: whole units sideways, half units up, ten above the camera.
     static engine::Vector3 FollowOffset(engine::Vector3 camera);
     /// (width, height) / pixels per unit, or (1, 1, 1) without a sprite or with an empty one.

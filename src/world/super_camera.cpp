@@ -149,21 +149,6 @@ void SuperCamera::FindTargetByTag() {
     MoveToTarget();
 }
 
-SuperCamera::Outlines SuperCamera::EditorOutlines() const {
-    Outlines o;
-    if (limitBounds) {
-        o.box = true;
-        o.boxCenter = boundOrigin;
-        o.boxSize = boundSize;
-    }
-    if (softTracking && target) {
-        o.sphere = true;
-        o.sphereCenter = target->position();
-        o.sphereRadius = softTrackingRadius;
-    }
-    return o;
-}
-
 std::size_t SuperCamera::fadedMaterialCount() const {
     return static_cast<std::size_t>(
         std::count_if(_fadedMats.begin(), _fadedMats.end(), [](auto& w) { return !w.expired(); }));

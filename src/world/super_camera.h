@@ -193,15 +193,6 @@ class SuperCamera : public engine::Component {
 
     /// The focal point's transform (null before the first frame, or once destroyed).
     engine::Transform* focalPoint() const { return _focalPoint.Get(); }
-    /// What the editor's scene view outlines: the bound box and the soft-tracking sphere, when they apply.
-    struct Outlines {
-        bool box = false;
-        engine::Vector3 boxCenter{0}, boxSize{0};
-        bool sphere = false;
-        engine::Vector3 sphereCenter{0};
-        float sphereRadius = 0;
-    };
-    Outlines EditorOutlines() const;
     /// Materials touched by see-through fading and not yet restored (alive ones only).
     std::size_t fadedMaterialCount() const;
 

@@ -10,7 +10,6 @@
 namespace vantor {
 
 void TileDebug::Start() {
-    m_TileMap = sceneObject()->GetComponent<engine::Tilemap>();
     m_IsUICanOver = m_IsDrag = m_IsClick = false;
     auto* main = engine::Camera::main();
     m_TilemapCamera = main ? main->sceneObject()->GetComponent<TilemapCamera>() : nullptr;
@@ -51,7 +50,6 @@ void TileDebug::PointerTest() {
         if (hub) hub->OnClick(p);
     }
     if (!in.GetMouseButton(0)) return;
-    if (auto* map = m_TileMap.Get()) m_SelectTilePosition = map->WorldToCell(p);
     if (m_IsClick) {
         if (m_IsDrag) return;
     } else {

@@ -6,7 +6,6 @@
 #include "engine/core/ref.h"
 #include "engine/render/camera.h"
 #include "engine/scene/component.h"
-#include "engine/tilemap/tilemap.h"
 #include "world/tilemap_camera.h"
 
 namespace vantor {
@@ -22,18 +21,13 @@ class TileDebug : public engine::Component {
     /// The ray's point on the plane z = 0; none when the ray runs parallel to it.
     static std::optional<engine::Vector3> PlanePoint(const engine::Camera& cam, engine::Vector2 screen);
 
-    bool isClick() const { return m_IsClick; }
-    bool isDrag() const { return m_IsDrag; }
     bool isUICanOver() const { return m_IsUICanOver; }
-    engine::Vector3Int selectTilePosition() const { return m_SelectTilePosition; }
 
   private:
     void PointerTest();
-    engine::Ref<engine::Tilemap> m_TileMap;
     engine::Ref<TilemapCamera> m_TilemapCamera;
     bool m_IsClick = false, m_IsDrag = false, m_IsUICanOver = false;
     engine::Vector3 m_LastClickPosition{0};
-    engine::Vector3Int m_SelectTilePosition{0};
 };
 
 template <class C>

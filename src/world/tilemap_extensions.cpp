@@ -9,8 +9,8 @@ std::shared_ptr<engine::Tile> TilemapExtensions::GetTile(engine::Tilemap* map, i
     return std::dynamic_pointer_cast<engine::Tile>(map->GetTile({x, y, 0}));
 }
 
-void TilemapExtensions::SetTile(engine::Tilemap* map, int x, int y, std::shared_ptr<engine::TileBase> tile) {
-    if (map) map->SetTile({x, y, 0}, std::move(tile));
+void TilemapExtensions::SetTile(engine::Tilemap* map, int x, int y, const std::shared_ptr<engine::TileBase>& tile) {
+    if (map) map->SetTile({x, y, 0}, tile);
 }
 
 engine::Vector3 TilemapExtensions::GetPosition(engine::Tilemap* map, int x, int y) {

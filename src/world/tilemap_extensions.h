@@ -16,7 +16,7 @@ class TilemapExtensions {
   public:
     /// The sprite tile at (x, y, 0); null when empty or of another class.
     static std::shared_ptr<engine::Tile> GetTile(engine::Tilemap* map, int x, int y);
-    static void SetTile(engine::Tilemap* map, int x, int y, std::shared_ptr<engine::TileBase> tile);
+    static void SetTile(engine::Tilemap* map, int x, int y, const std::shared_ptr<engine::TileBase>& tile);
     /// (cell size x × x, cell size y × y, 0): the cell size alone counts.
     static engine::Vector3 GetPosition(engine::Tilemap* map, int x, int y);
     /// Sets the shared tile asset's matrix at (x, y, 0) to a translation; an empty cell is left alone.

@@ -52,9 +52,10 @@ std::shared_ptr<Object> AppAssets::Load(const std::string& relativePath, const C
 }
 
 std::shared_ptr<Object> AppAssets::Load(const std::string& relativePath, const ClassInfo& cls, int depth) {
-    if (depth > kMaxLinkDepth)
+    if (depth > kMaxLinkDepth) {
         throw std::runtime_error(relativePath + ": references lead more than " + std::to_string(kMaxLinkDepth) +
                                  " files deep (a loop?)");
+    }
     std::string key = relativePath + "|" + cls.name;
     {
         std::lock_guard lock(mutex_);

@@ -125,22 +125,23 @@ std::shared_ptr<Object> AssetBundle::LoadLinked(const std::string& reference, co
                                                 const Others& others, int depth) {
     if (auto hash = reference.find('#'); hash != std::string::npos) {
         auto bundle = reference.substr(0, hash);
-        for (auto& b : others)
+        for (auto& b : others) {
             if (b && b.get() != this && b->name() == bundle)
                 return b->LoadLinked(reference.substr(hash + 1), cls, others, depth);
+        }
         return nullptr;
     }
     auto isA = [&](std::size_t i, const ClassInfo& c) { return kinds_[i] && kinds_[i]->cls && kinds_[i]->cls->IsA(c); };
     auto named = [&](const std::string& name, const ClassInfo& c) -> std::shared_ptr<Object> {
-        for (std::size_t i = 0; i < index_.entries.size(); ++i)
-            if (index_.entries[i].name == name && isA(i, c)) {
-                try {
-                    auto obj = DecodeOrThrow(i, others, depth);
-                    return obj && obj->GetClass().IsA(c) ? obj : nullptr;
-                } catch (const std::exception& ex) {
-                    throw BundleFormatError(fmt::format("\"{}\": {}", name, ex.what()));
-                }
+        for (std::size_t i = 0; i < index_.entries.size(); ++i) {
+            if (index_.entries[i].name != name || !isA(i, c)) continue;
+            try {
+                auto obj = DecodeOrThrow(i, others, depth);
+                return obj && obj->GetClass().IsA(c) ? obj : nullptr;
+            } catch (const std::exception& ex) {
+                throw BundleFormatError(fmt::format("\"{}\": {}", name, ex.what()));
             }
+        }
         return nullptr;
     };
     if (auto obj = named(reference, cls)) return obj;
@@ -151,10 +152,11 @@ std::shared_ptr<Object> AssetBundle::LoadLinked(const std::string& reference, co
         sprite->SetName(reference);
         return sprite;
     }
-    if (auto slash = reference.rfind('/'); slash != std::string::npos)
-        if (auto atlas =
-                std::static_pointer_cast<SpriteAtlas>(named(reference.substr(0, slash), SpriteAtlas::StaticClass())))
-            return atlas->GetSprite(reference.substr(slash + 1));
+    if (auto slash = reference.rfind('/'); slash != std::string::npos) {
+        auto atlas =
+            std::static_pointer_cast<SpriteAtlas>(named(reference.substr(0, slash), SpriteAtlas::StaticClass()));
+        if (atlas) return atlas->GetSprite(reference.substr(slash + 1));
+    }
     return nullptr;
 }
 

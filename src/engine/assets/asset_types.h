@@ -28,10 +28,11 @@ class AssetDecoder {
     /// From a decoder of either form.
     template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, AssetDecoder>>>
     AssetDecoder(F f) {  // NOLINT: kinds are registered with a plain lambda
-        if constexpr (std::is_invocable_v<F&, Bytes, const std::string&, LoadContext&>)
+        if constexpr (std::is_invocable_v<F&, Bytes, const std::string&, LoadContext&>) {
             decode_ = std::move(f);
-        else
+        } else {
             decode_ = [f = std::move(f)](Bytes b, const std::string& n, LoadContext&) { return f(b, n); };
+        }
     }
 
     explicit operator bool() const { return static_cast<bool>(decode_); }

@@ -158,9 +158,10 @@ std::shared_ptr<Object> DecodeSpriteAtlas(std::span<const std::uint8_t> bytes, c
         if (spriteName.empty() || !names.insert(spriteName).second)
             throw std::runtime_error(fmt::format("{}name: \"{}\" is empty or named twice", where, spriteName));
         if (!(rect.width > 0 && rect.height > 0 && rect.x >= 0 && rect.y >= 0 && rect.x + rect.width <= w &&
-              rect.y + rect.height <= h))
+              rect.y + rect.height <= h)) {
             throw std::runtime_error(
                 fmt::format("{}rect: not inside the {}×{} texture \"{}\"", where, w, h, texture->name()));
+        }
         if (!(ppu > 0)) throw std::runtime_error(where + "pixelsPerUnit: must be above 0");
         if (!(border.x >= 0 && border.y >= 0 && border.z >= 0 && border.w >= 0))
             throw std::runtime_error(where + "border: must not be negative");

@@ -250,9 +250,10 @@ void CanvasSystem::Collect() {
         if (la != lb) return la < lb;
         return a.canvas->sortingOrder < b.canvas->sortingOrder;
     };
-    for (std::size_t i = 1; i < entries_.size(); ++i)
+    for (std::size_t i = 1; i < entries_.size(); ++i) {
         for (std::size_t j = i; j > 0 && before(entries_[j], entries_[j - 1]); --j)
             std::swap(entries_[j], entries_[j - 1]);
+    }
     structureDirty_ = false;
 }
 

@@ -18,12 +18,13 @@ namespace engine {
 void StoreValue<OptionData>::Read(const Json& j, OptionData& v, LoadContext& ctx) {
     if (!j.is_object()) throw StoreError("an object of text and image expected");
     for (auto& [key, value] : j.items()) {
-        if (key == "text")
+        if (key == "text") {
             StoreValue<std::string>::Read(value, v.text, ctx);
-        else if (key == "image")
+        } else if (key == "image") {
             StoreValue<std::shared_ptr<Sprite>>::Read(value, v.image, ctx);
-        else
+        } else {
             throw StoreError("unknown member \"" + key + "\"");
+        }
     }
 }
 
@@ -116,10 +117,11 @@ void Dropdown::RefreshShownValue() {
 
 void Dropdown::OnPointerClick(PointerEventData& e) {
     if (e.button != 0 || !isActiveAndEnabled() || !IsInteractable()) return;
-    if (IsExpanded())
+    if (IsExpanded()) {
         Hide();
-    else
+    } else {
         Show();
+    }
 }
 
 void Dropdown::Show() {

@@ -21,9 +21,10 @@ bool IsAsciiLetter(char32_t c) {
 
 /// Whether `c` may follow `before` in a field of this type.
 bool Accepts(InputContentType type, const std::u32string& before, char32_t c, bool multiLine) {
-    if (c == U'\n')
+    if (c == U'\n') {
         return multiLine && type != InputContentType::IntegerNumber && type != InputContentType::DecimalNumber &&
                type != InputContentType::Pin;
+    }
     if (c < 0x20 || c == 0x7f) return false;
     switch (type) {
         case InputContentType::IntegerNumber:
@@ -147,10 +148,11 @@ void InputField::UpdateLabel() {
         focused_ && (period <= 0 || std::fmod(engine().time().unscaledTime - focusedAt_, period) < period / 2);
     if (auto* t = textComponent.Get()) {
         std::string shown;
-        if (contentType == InputContentType::Password || contentType == InputContentType::Pin)
+        if (contentType == InputContentType::Password || contentType == InputContentType::Pin) {
             shown.assign(DecodeUtf8(text_).size(), '*');
-        else
+        } else {
             shown = text_;
+        }
         if (caretShown_) shown += '|';
         if (shown != t->text()) t->SetText(std::move(shown));
     }

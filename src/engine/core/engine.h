@@ -52,7 +52,7 @@ class Engine {
 
     /// The engine that runs on this process now (the last one made and not yet destroyed).
     static Engine* Current();
-    /// The running engine; throws where none runs.
+    /// The engine that runs now; throws std::runtime_error when none does.
     static Engine& Running();
 
     Scene& scene() { return *scene_; }

@@ -23,7 +23,6 @@ Logger::Logger() : main_(std::this_thread::get_id()) {}
 
 void Logger::Write(LogType type, std::string_view text, std::string_view stack) {
     if (!enabled_) return;
-    if (type == LogType::Error || type == LogType::Exception || type == LogType::Assert) ++errors_;
     std::string t(text), s(stack);
     {
         std::lock_guard lock(mutex_);

@@ -39,7 +39,6 @@ class Logger {
     void SetMainThread(std::thread::id id) { main_ = id; }
     /// Whether messages are printed to standard output and error.
     void SetEcho(bool on) { echo_ = on; }
-    int ErrorCount() const { return errors_; }
 
   private:
     struct Pending {
@@ -48,7 +47,6 @@ class Logger {
     };
     std::atomic<bool> enabled_{true};
     std::atomic<bool> echo_{true};
-    std::atomic<int> errors_{0};
     bool capture_ = false;
     std::thread::id main_;
     mutable std::mutex mutex_;

@@ -40,7 +40,6 @@ class Object : public std::enable_shared_from_this<Object> {
     RefAnchor* Anchor();
     /// Turns every Ref to this object empty. The scene calls it when it destroys an object.
     void DetachRefs();
-    bool RefsDetached() const { return detached_; }
 
     template <class T>
     T* As() {

@@ -173,8 +173,4 @@ glm::mat4 Gui::Matrix() {
     return glm::translate(glm::mat4(1), glm::vec3(0, h, 0)) * glm::scale(glm::mat4(1), glm::vec3(1, -1, 1));
 }
 
-bool Gui::WantsPointer() {
-    return Running() && ImGui::GetIO().WantCaptureMouse;
-}
-
 }  // namespace engine

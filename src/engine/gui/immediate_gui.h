@@ -55,8 +55,6 @@ class Gui {
     static void DrawTexture(Rect rect, Texture* texture);
     /// The matrix from the interface's coordinates to the screen's pixels from the bottom left.
     static glm::mat4 Matrix();
-    /// Whether the pointer is over one of the windows.
-    static bool WantsPointer();
 };
 
 }  // namespace engine

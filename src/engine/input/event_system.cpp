@@ -85,7 +85,6 @@ void EventSystem::Process(int id, Vector2 pos, bool pressed, bool released, Vect
         ev.clickTime = now;
         ev.pointerPress = press;
         ev.lastPress = press;
-        selected_ = press;
         ev.pointerDrag = FindHandler<IDragHandler>(over);
         if (auto* d = ev.pointerDrag.Get()) {
             Execute<IInitializePotentialDragHandler>(

@@ -21,14 +21,11 @@ class EventSystem : public System {
     float dragThreshold = 10;
     /// Whether a pointer (the mouse: -1) is over an object that takes raycasts.
     bool IsPointerOverGameObject(int pointerId = -1) const;
-    /// The object the pointer went down on last, or null.
-    SceneObject* currentSelected() const { return selected_.Get(); }
 
   private:
     void Process(int id, Vector2 pos, bool pressed, bool released, Vector2 scroll);
     Engine& engine_;
     std::map<int, std::shared_ptr<PointerEventData>> pointers_;
-    Ref<SceneObject> selected_;
 };
 
 }  // namespace engine

@@ -17,7 +17,6 @@ struct RaycastResult {
     int sortingLayer = 0, sortingOrder = 0, depth = 0;
     Vector3 worldPosition{0};
     Vector2 screenPosition{0};
-    bool isValid() const { return static_cast<bool>(sceneObject); }
 };
 
 class PointerEventData : public Object {

@@ -61,10 +61,11 @@ class ContactPairs {
             if (!p.trigger && !(self->Get() && other->Get())) return;
             if (p.trigger && phase != ContactPhase::Exit && !(self->Get() && other->Get())) return;
             Notify(*self, [&](Handler& h) {
-                if (p.trigger)
+                if (p.trigger) {
                     Call(h, Traits::trigger, phase, other->Get());
-                else if (auto* o = other->Get())
+                } else if (auto* o = other->Get()) {
                     Call(h, Traits::collide, phase, MakeRecord(self->Get(), o));
+                }
             });
         }
     }
@@ -88,9 +89,10 @@ class ContactPairs {
         if (!on || !on->sceneObject()) return;
         std::vector<Ref<Component>> comps;
         for (auto& c : on->sceneObject()->components()) comps.emplace_back(c.get());
-        for (auto& r : comps)
+        for (auto& r : comps) {
             if (auto* c = r.Get(); c && c->isActiveAndEnabled())
                 if (auto* h = dynamic_cast<Handler*>(c)) fn(*h);
+        }
     }
 
     std::map<Key, Pair> touching_, now_;

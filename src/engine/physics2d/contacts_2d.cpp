@@ -69,11 +69,12 @@ void Contacts2D::Step() {
     shapes.reserve(live.size());
     for (auto* c : live) shapes.push_back(WorldShapes(*c));
 
-    for (std::size_t i = 0; i < live.size(); ++i)
+    for (std::size_t i = 0; i < live.size(); ++i) {
         for (std::size_t j = i + 1; j < live.size(); ++j) {
             if (live[i]->sceneObject() == live[j]->sceneObject()) continue;
             if (Overlap(shapes[i], shapes[j])) pairs_.Touch(live[i], live[j]);
         }
+    }
     pairs_.Raise();
 }
 

@@ -52,7 +52,6 @@ class CommandBuffer : public Object {
     void ClearRenderTarget(bool depth, bool color, Color background);
     /// Forgets every recorded step.
     void Clear() { steps_.clear(); }
-    int sizeInSteps() const { return static_cast<int>(steps_.size()); }
     /// Runs the steps for `cam` (which is drawing now).
     void Execute(Engine& e, Camera& cam);
 

@@ -29,7 +29,7 @@ struct Key {
     char32_t c;
     int size;
     int style;
-    auto operator<=>(const Key&) const = default;
+    auto operator<=>(const Key&) const = default;  // NOLINT(modernize-use-nullptr): misread in a defaulted <=>
 };
 
 }  // namespace
@@ -177,10 +177,6 @@ Event<Font*>& Font::textureRebuilt() {
 
 Event<Font*>& Font::textureRebuiltIn(Engine& engine) {
     return engine.Get<FontEvents>().textureRebuilt;
-}
-
-bool Font::HasCharacter(char32_t c) const {
-    return impl_->face && FT_Get_Char_Index(impl_->face, c) != 0;
 }
 
 int Font::LineHeight(int size) const {

@@ -58,7 +58,6 @@ class Font : public Object {
     void SetName(std::string n) { name_ = std::move(n); }
     /// The glyph atlas (white, coverage in alpha).
     std::shared_ptr<Texture2D> texture() const { return atlas_; }
-    bool HasCharacter(char32_t c) const;
     /// Makes the characters available in the texture at this size and style; may rebuild the texture.
     void RequestCharacters(std::u32string_view chars, int size, FontStyle style = FontStyle::Normal);
     /// The same for a UTF-8 text (scripts).

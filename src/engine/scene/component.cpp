@@ -39,8 +39,5 @@ RoutineHandle Component::StartRoutine(Routine r) {
 void Component::StopRoutine(RoutineHandle h) {
     engine().StopRoutine(h);
 }
-void Component::StopAllRoutines() {
-    engine().StopRoutines(this);
-}
 
 }  // namespace engine

@@ -42,7 +42,6 @@ class Component : public Object {
 
     RoutineHandle StartRoutine(Routine r);
     void StopRoutine(RoutineHandle h);
-    void StopAllRoutines();
 
     // Life-cycle steps, called by the engine.
     virtual void Awake() {}

@@ -81,15 +81,15 @@ std::shared_ptr<Object> ReadAssetRef(const Json& j, LoadContext& ctx, const Clas
 
 void ReadStoredField(Object& o, const std::string& key, const Json& value, LoadContext& ctx) {
     const ClassInfo& cls = o.GetClass();
-    for (auto& f : cls.fields)
-        if (f->name == key) {
-            try {
-                f->read(o, value, ctx);
-            } catch (const std::exception& e) {
-                throw StoreError(fmt::format("{}.{}: {}", cls.ShortName(), key, e.what()));
-            }
-            return;
+    for (auto& f : cls.fields) {
+        if (f->name != key) continue;
+        try {
+            f->read(o, value, ctx);
+        } catch (const std::exception& e) {
+            throw StoreError(fmt::format("{}.{}: {}", cls.ShortName(), key, e.what()));
         }
+        return;
+    }
     throw StoreError(fmt::format("{}.{}: unknown field", cls.ShortName(), key));
 }
 

@@ -52,8 +52,6 @@ class Grid : public Component {
     /// The world position of a cell's centre.
     Vector3 GetCellCenterWorld(Vector3Int cell) const;
     Vector3 GetCellCenterLocal(Vector3Int cell) const;
-    /// Local cell size including the gap.
-    Vector3 cellStride() const { return cellSize + cellGap; }
 };
 
 template <class C>

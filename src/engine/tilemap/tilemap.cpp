@@ -92,7 +92,6 @@ void Tilemap::SetTile(Vector3Int cell, const std::shared_ptr<TileBase>& tile) {
     ch.count += (fresh ? 1 : 0) - (old ? 1 : 0);
     tiles_ += (fresh ? 1 : 0) - (old ? 1 : 0);
     ++ch.version;
-    ++change_;
     if (ch.count == 0) chunks_.erase(it);
 }
 
@@ -103,7 +102,6 @@ void Tilemap::SetTransformMatrix(Vector3Int cell, const glm::mat4& m) {
     if (!it->second.cells[idx]) return;
     it->second.matrices[idx] = m;
     ++it->second.version;
-    ++change_;
 }
 
 glm::mat4 Tilemap::GetTransformMatrix(Vector3Int cell) const {
@@ -117,12 +115,10 @@ void Tilemap::RefreshTile(Vector3Int cell) {
     auto it = chunks_.find(KeyOf(ChunkOf(cell.x), ChunkOf(cell.y), cell.z));
     if (it == chunks_.end()) return;
     ++it->second.version;
-    ++change_;
 }
 
 void Tilemap::RefreshAllTiles() {
     for (auto& [k, ch] : chunks_) ++ch.version;
-    ++change_;
 }
 
 void Tilemap::ClearAllTiles() {
@@ -132,7 +128,6 @@ void Tilemap::ClearAllTiles() {
     slots_.clear();
     freeSlots_.clear();
     tiles_ = 0;
-    ++change_;
 }
 
 Vector3 Tilemap::CellToWorld(Vector3Int cell) const {

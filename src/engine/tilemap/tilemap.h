@@ -62,8 +62,6 @@ class Tilemap : public Component {
     const std::unordered_map<ChunkKey, Chunk>& chunks() const { return chunks_; }
     /// The tile asset of a palette slot (as chunks store them).
     TileBase* PaletteTile(std::uint16_t slot) const { return palette_[slot - 1u].get(); }
-    /// Bumped by every change; renderers compare it.
-    std::uint64_t changeVersion() const { return change_; }
 
   private:
     std::uint16_t Find(Vector3Int cell) const;
@@ -76,7 +74,6 @@ class Tilemap : public Component {
     std::unordered_map<const TileBase*, std::uint16_t> slots_;
     std::vector<std::uint16_t> freeSlots_;
     int tiles_ = 0;
-    std::uint64_t change_ = 1;
 };
 
 template <class C>

@@ -45,7 +45,6 @@ class TilemapRenderer : public Renderer {
     static CellRange VisibleCells(const glm::mat4& viewProjection, const glm::mat4& model, const GridGeometry& g);
     /// Chunk builds since the renderer was made.
     int chunkBuilds() const { return builds_; }
-    std::size_t cachedChunks() const { return built_.size(); }
 
   private:
     void Build(Tilemap& map, Tilemap::ChunkKey key, const Tilemap::Chunk& chunk, int cx, int cy, int z, Built& out);

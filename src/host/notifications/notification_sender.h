@@ -40,7 +40,6 @@ class AndroidNotificationSender : public INotificationSender {
     void ReSendNotification() override;
     void SendNotification(const NotificationInfo& info) override;
 
-    std::int32_t nextNumber() const { return _notificationId; }
     std::size_t remembered() const { return _notificationInfos.size(); }
 
   private:

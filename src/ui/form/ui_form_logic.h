@@ -31,7 +31,6 @@ class UIFormLogic : public engine::Component {
     /// The form canvas's current sorting order.
     int Depth() const;
     int originalDepth() const { return OriginalDepth; }
-    const std::string& uiName() const { return m_UIName; }
     engine::Canvas* canvas() const { return m_CachedCanvas.Get(); }
 
     /// The sorting step between forms of one group (each engine's own, as is the table below).

@@ -75,7 +75,6 @@ class UIFormManager : public engine::Component {
 
   private:
     std::vector<engine::SceneObject*> Groups() const;
-    void RunBlur();
     engine::Ref<engine::Camera> mUICamera;
     std::vector<std::pair<std::string, engine::Ref<engine::SceneObject>>> m_UIGroupObjects;  // insertion order
     std::shared_ptr<engine::RenderTexture> uiBlurredRenderTexture;

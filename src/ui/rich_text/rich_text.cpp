@@ -99,9 +99,9 @@ engine::Texture* RichText::mainTexture() const {
     return Text::mainTexture();
 }
 
-void RichText::SetOnClickEvent(script::LuaFunction func) {
+void RichText::SetOnClickEvent(const script::LuaFunction& func) {
     m_ScriptLinkClick = func;
-    onLinkClick = func ? DelegateUtil::StringDelegateFunc(std::move(func)) : nullptr;
+    onLinkClick = func ? DelegateUtil::StringDelegateFunc(func) : nullptr;
 }
 
 void RichText::ResizeText(engine::Vector2 size) {

@@ -94,7 +94,7 @@ class RichText : public engine::Text,
     engine::Texture* mainTexture() const override;
 
     /// Sets onLinkClick to call `func` (none for an empty function).
-    void SetOnClickEvent(script::LuaFunction func);
+    void SetOnClickEvent(const script::LuaFunction& func);
     /// The scripts' view of onLinkClick: the Lua function they set, if any.
     script::LuaFunction scriptLinkClick() const { return m_ScriptLinkClick; }
     void CalculateLayoutInputHorizontal() {}

@@ -8,9 +8,10 @@
 namespace vantor {
 
 const RichTextLinkRect* RichText::LinkAt(engine::Vector2 local) const {
-    for (const auto& line : m_Lines)
+    for (const auto& line : m_Lines) {
         for (const auto& link : line.links)
             if (link.Contains(local)) return &link;
+    }
     return nullptr;
 }
 

@@ -70,7 +70,7 @@ std::shared_ptr<engine::Sprite> RichText::LoadAsset(const std::string& key, std:
     const std::string bundle = ab.starts_with("UI/TPSheet") ? ab : "UI/TPSheet/" + ab;
     m_PendingLoads.insert(key);
     engine::Ref<RichText> self(this);
-    registry->m_resMgr->LoadSprite(bundle, sp, [self, key](std::shared_ptr<engine::Object> obj) {
+    registry->m_resMgr->LoadSprite(bundle, sp, [self, key](const std::shared_ptr<engine::Object>& obj) {
         // The text may be gone by the time its picture arrives.
         if (auto* text = self.Get()) text->AysLoad(key, std::dynamic_pointer_cast<engine::Sprite>(obj));
     });
@@ -85,21 +85,22 @@ void RichText::AysLoad(const std::string& key, const std::shared_ptr<engine::Spr
     for (auto& p : m_Pictures) {
         if (p.slot.assetPath != key) continue;
         p.obj = obj;
-        if (auto* shown = p.preObj.Get())
-            if (auto* image = shown->GetComponent<engine::Image>()) {
-                image->SetSprite(obj);
-                image->SetColor({1, 1, 1, 1});
-            }
+        auto* shown = p.preObj.Get();
+        if (auto* image = shown ? shown->GetComponent<engine::Image>() : nullptr) {
+            image->SetSprite(obj);
+            image->SetColor({1, 1, 1, 1});
+        }
     }
 }
 
 void RichText::CollectPictures() {
     m_Pictures.clear();
-    for (const auto& line : m_Lines)
+    for (const auto& line : m_Lines) {
         for (const auto& slot : line.pictures) {
             auto it = m_AssetDataDict.find(slot.assetPath);
             m_Pictures.push_back({slot, line.z, it == m_AssetDataDict.end() ? nullptr : it->second.obj, {}});
         }
+    }
 }
 
 void RichText::ClearAssetGo() {

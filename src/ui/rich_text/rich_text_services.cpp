@@ -68,12 +68,10 @@ void ResourceManagerService::LoadSprite(const std::string& bundle, const std::st
 bool ConnectRichTextServices(RichTextStyle& registry) {
     auto* facade = Facade::Instance();
     if (!facade) return false;
-    if (!registry.m_poolMgr)
-        if (auto* pools = facade->GetManager<ObjectPoolManager>("ObjectPoolManager"))
-            registry.m_poolMgr = std::make_shared<PoolManagerService>(pools);
-    if (!registry.m_resMgr)
-        if (auto* res = facade->GetManager<ResourceManager>("ResourceManager"))
-            registry.m_resMgr = std::make_shared<ResourceManagerService>(res);
+    auto* pools = registry.m_poolMgr ? nullptr : facade->GetManager<ObjectPoolManager>("ObjectPoolManager");
+    if (pools) registry.m_poolMgr = std::make_shared<PoolManagerService>(pools);
+    auto* res = registry.m_resMgr ? nullptr : facade->GetManager<ResourceManager>("ResourceManager");
+    if (res) registry.m_resMgr = std::make_shared<ResourceManagerService>(res);
     return registry.m_poolMgr && registry.m_resMgr;
 }
 

@@ -71,9 +71,4 @@ void InstallUiShaders() {
     engine::CurrentService<Installed>();
 }
 
-std::shared_ptr<engine::Shader> BlurShader() {
-    auto* installed = engine::CurrentService<Installed>();
-    return installed ? installed->blur : engine::Shader::Make("Custom/UIBlur", kBlur);
-}
-
 }  // namespace vantor

@@ -9,7 +9,5 @@ namespace vantor {
 
 /// Makes both shaders known to Shader::Find in the running engine (once for each engine).
 void InstallUiShaders();
-/// The blur shader, for a form manager whose scene names none.
-std::shared_ptr<engine::Shader> BlurShader();
 
 }  // namespace vantor

@@ -85,8 +85,8 @@ bool NonRectangularButtonImage::IsRaycastLocationValid(engine::Vector2 screenPoi
 
 bool NonRectangularButtonImage::Raycast(engine::Vector2 screen, engine::Camera* cam) const {
     // The area is the polygon, not the pixels of a sprite: the image's own alpha test does not apply.
-    return Graphic::Raycast(screen, cam) &&
-           IsRaycastLocationValid(screen, cam);  // NOLINT(bugprone-parent-virtual-call)
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call)
+    return Graphic::Raycast(screen, cam) && IsRaycastLocationValid(screen, cam);
 }
 
 namespace {
