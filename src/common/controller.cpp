@@ -103,9 +103,10 @@ void Controller::DeliverToViews(const IMessage& message) {
     {
         std::lock_guard lock(m_syncRoot);
         std::erase_if(m_viewCmdMap, [](auto& e) { return e.tracked && !e.alive; });
-        for (auto& e : m_viewCmdMap)
+        for (auto& e : m_viewCmdMap) {
             if (std::find(e.names.begin(), e.names.end(), message.Name()) != e.names.end())
                 views.push_back({e.view, e.alive, e.tracked});
+        }
     }
     for (auto& v : views)
         if (!v.tracked || v.alive) v.view->OnMessage(message);

@@ -31,10 +31,11 @@ void StoreValue<std::shared_ptr<vantor::TilemapInfo>>::Read(const Json& j, std::
 }
 
 void StoreValue<std::shared_ptr<vantor::TilemapInfo>>::Write(const std::shared_ptr<vantor::TilemapInfo>& v, Json& j) {
-    if (v)
+    if (v) {
         vantor::stored_record::Write(*v, j);
-    else
+    } else {
         j = nullptr;
+    }
 }
 
 // A clone gets layers of its own, whose tile maps are those of the cloned tree.

@@ -39,8 +39,7 @@ void TilemapExtensions::Describe(C& c) {
     c.Method(
         "GetTile", +[](Tilemap& m, int x, int y) { return GetTile(&m, x, y); });
     c.Method(
-        "SetTile",
-        +[](Tilemap& m, int x, int y, std::shared_ptr<engine::TileBase> t) { SetTile(&m, x, y, std::move(t)); });
+        "SetTile", +[](Tilemap& m, int x, int y, const std::shared_ptr<engine::TileBase>& t) { SetTile(&m, x, y, t); });
     c.Method(
         "GetPosition", +[](Tilemap& m, int x, int y) { return GetPosition(&m, x, y); });
     c.Method(

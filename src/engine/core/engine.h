@@ -95,10 +95,11 @@ class Engine {
         for (auto& [type, svc] : services_)
             if (type == std::type_index(typeid(T))) return static_cast<T&>(*svc);
         std::unique_ptr<T> owned;
-        if constexpr (std::is_constructible_v<T, Engine&>)
+        if constexpr (std::is_constructible_v<T, Engine&>) {
             owned = std::make_unique<T>(*this);
-        else
+        } else {
             owned = std::make_unique<T>();
+        }
         T& ref = *owned;
         services_.emplace_back(std::type_index(typeid(T)), std::move(owned));
         return ref;

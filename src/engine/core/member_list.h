@@ -124,10 +124,12 @@ std::vector<MemberInfo> ListMembers() {
     MemberLister lister(out);
     DescribeChain<T>(lister);
     lister.Finish();
-    for (const auto& x : T::StaticClass().extensions)
-        for (auto& m : x.list())
+    for (const auto& x : T::StaticClass().extensions) {
+        for (auto& m : x.list()) {
             if (std::none_of(out.begin(), out.end(), [&](const MemberInfo& o) { return o.name == m.name; }))
                 out.push_back(std::move(m));
+        }
+    }
     return out;
 }
 

@@ -36,10 +36,11 @@ class Snapshot {
         if (size_ > small_.size()) large_.reserve(size_);
         std::size_t i = 0;
         for (auto& item : list) {
-            if (size_ > small_.size())
+            if (size_ > small_.size()) {
                 large_.emplace_back(raw(item));
-            else
+            } else {
                 small_[i++] = raw(item);
+            }
         }
     }
     std::size_t size() const { return size_; }
