@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <iterator>
+#include <thread>
 
 #include "engine/core/engine.h"
 #include "loopback_peer.h"
@@ -22,6 +23,8 @@ std::ptrdiff_t ThreadCount() {
 }  // namespace
 
 TEST(IoPool, EachEngineHasItsOwnAndItsShutdownEndsTheThreads) {
+    // A sanitizer may start a thread of its own at the process's first thread: let it start before counting.
+    std::thread([] {}).join();
     const auto before = ThreadCount();
     {
         engine::Engine first;
