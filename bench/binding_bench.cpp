@@ -81,6 +81,8 @@ std::vector<bench::Result> Binding() {
         auto time = [&](const std::string& body) {
             return bench::TimePerCall([&](long k) { RunLua(m, body, k); }, n) * 1e9;
         };
+        // The first loop timed pays for warming the processor and the caches: time the bound call twice.
+        time("s = s + c:Add(1, 2)");
         double bound = time("s = s + c:Add(1, 2)");
         double hand = time("s = s + hadd(c, 1, 2)");
         out.push_back({"bound method call, number arguments" + mode, bound, hand, 1.3, "ns"});
