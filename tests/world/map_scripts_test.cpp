@@ -44,9 +44,8 @@ struct MapScripts : ::testing::Test {
         m.reset();
     }
     void Run(const std::string& code) {
-        auto c = engine.logger().Captured();
         bool ok = m->DoString(code);
-        c = engine.logger().Captured();
+        auto c = engine.logger().Captured();
         EXPECT_TRUE(ok) << (c.empty() ? "" : c.back().second);
     }
     std::vector<SceneObject*> Read(const char* text) {

@@ -35,8 +35,9 @@ struct Scripted : ::testing::Test {
         m.reset();
     }
     void Run(const std::string& code) {
-        auto c = engine.logger().Captured();
-        EXPECT_TRUE(m->DoString(code)) << (c.empty() ? "" : c.back().second);
+        bool ok = m->DoString(code);
+        auto c = engine.logger().Captured();  // read after the call, so a failure shows its own error
+        EXPECT_TRUE(ok) << (c.empty() ? "" : c.back().second);
     }
 };
 
