@@ -9,8 +9,7 @@
 #include "engine/scene/transform.h"
 #include "engine/tilemap/grid.h"
 #include "engine/tilemap/tilemap.h"
-#include "script/machine.h"
-#include "script/register.h"
+#include "lua_world.h"
 #include "world/map_tiles.h"
 #include "world/register.h"
 #include "world/tilemap_camera.h"
@@ -28,26 +27,8 @@ const std::string kFrames = R"(
 )";
 
 // The map's classes as the scripts and the scene files reach them.
-struct MapScripts : ::testing::Test {
-    Engine engine;
-    std::unique_ptr<script::Machine> m;
-    void SetUp() override {
-        engine.logger().SetEcho(false);
-        engine.logger().SetCapture(true);
-        script::RegisterScriptClasses(engine.classes());
-        vantor::RegisterWorldClasses(engine.classes());
-        m = std::make_unique<script::Machine>(engine);
-        m->InstallClasses(engine.classes());
-    }
-    void TearDown() override {
-        engine.Shutdown();
-        m.reset();
-    }
-    void Run(const std::string& code) {
-        bool ok = m->DoString(code);
-        auto c = engine.logger().Captured();
-        EXPECT_TRUE(ok) << (c.empty() ? "" : c.back().second);
-    }
+struct MapScripts : test::LuaWorld {
+    void SetUp() override { Install(vantor::RegisterWorldClasses); }
     std::vector<SceneObject*> Read(const char* text) {
         return ReadSceneObjects(engine, Json::parse(text), "Scenes/Map.json");
     }

@@ -5,8 +5,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
-#include "script/machine.h"
-#include "script/register.h"
+#include "lua_world.h"
 #include "world/components/bezier_point.h"
 #include "world/components/building_info.h"
 #include "world/components/skeleton_change_part.h"
@@ -18,26 +17,10 @@ using namespace engine;
 namespace {
 
 // The scripts drive the orbit camera and the scene components through their descriptions.
-struct Scripted : ::testing::Test {
-    Engine engine;
-    std::unique_ptr<script::Machine> m;
+struct Scripted : test::LuaWorld {
     void SetUp() override {
-        engine.logger().SetEcho(false);
-        engine.logger().SetCapture(true);
         InputSystem::Install(engine);
-        script::RegisterScriptClasses(engine.classes());
-        vantor::RegisterSceneComponentClasses(engine.classes());
-        m = std::make_unique<script::Machine>(engine);
-        m->InstallClasses(engine.classes());
-    }
-    void TearDown() override {
-        engine.Shutdown();
-        m.reset();
-    }
-    void Run(const std::string& code) {
-        bool ok = m->DoString(code);
-        auto c = engine.logger().Captured();  // read after the call, so a failure shows its own error
-        EXPECT_TRUE(ok) << (c.empty() ? "" : c.back().second);
+        Install(vantor::RegisterSceneComponentClasses);
     }
 };
 
