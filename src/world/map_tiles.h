@@ -50,6 +50,12 @@ struct TileAnswers {
     static TileDataRecord TileData(engine::TileBase& t, engine::Vector3Int cell, engine::Tilemap* map);
     static bool AnimationData(engine::TileBase& t, engine::Vector3Int cell, engine::Tilemap* map,
                               TileAnimationDataRecord& out);
+    /// Binds `GetTileData` on the tile kind T that `c` describes.
+    template <class T, class C>
+    static void DescribeTileData(C& c) {
+        c.Method(
+            "GetTileData", +[](T& t, engine::Vector3Int cell, engine::Tilemap* map) { return TileData(t, cell, map); });
+    }
 };
 
 class OffsetTile : public engine::Tile {
@@ -65,10 +71,7 @@ void OffsetTile::Describe(C& c) {
     c.template Constructor<>();
     c.Field("m_Offset", &OffsetTile::m_Offset);
     c.Field("m_Scale", &OffsetTile::m_Scale);
-    c.Method(
-        "GetTileData", +[](OffsetTile& t, engine::Vector3Int cell, engine::Tilemap* map) {
-            return TileAnswers::TileData(t, cell, map);
-        });
+    TileAnswers::DescribeTileData<OffsetTile>(c);
 }
 
 /// The forms that the scripts call on any tile and that act only on a tile of kind T: its offset and scale.
@@ -127,10 +130,7 @@ void OffsetMultiTile::Describe(C& c) {
         "Rotation", [](OffsetMultiTile& t) { return t.m_Rotation; },
         [](OffsetMultiTile& t, Vector3 v) { t.m_Rotation = v; });
     c.Method("SetSpriteIndex", &OffsetMultiTile::SetSpriteIndex);
-    c.Method(
-        "GetTileData", +[](OffsetMultiTile& t, engine::Vector3Int cell, engine::Tilemap* map) {
-            return TileAnswers::TileData(t, cell, map);
-        });
+    TileAnswers::DescribeTileData<OffsetMultiTile>(c);
     c.Static("SetSpriteIndex", &OffsetMultiTile::SetSpriteIndexOf);
     c.Static("SetRotation", &OffsetMultiTile::SetRotation);
     c.Static("SetRotationValue", &OffsetMultiTile::SetRotationValue);
@@ -204,10 +204,7 @@ void AnimatedTile::Describe(C& c) {
     DescribeForms(c);
     c.Method("SetAnimationIndex", &AnimatedTile::SetAnimationIndex);
     c.Method("SetAnimatedIndex", &AnimatedTile::SetAnimatedIndex);
-    c.Method(
-        "GetTileData", +[](AnimatedTile& t, engine::Vector3Int cell, engine::Tilemap* map) {
-            return TileAnswers::TileData(t, cell, map);
-        });
+    TileAnswers::DescribeTileData<AnimatedTile>(c);
     c.Method(
         "GetTileAnimationData",
         +[](AnimatedTile& t, engine::Vector3Int cell, engine::Tilemap* map, TileAnimationDataRecord& out) {
