@@ -1,5 +1,6 @@
 // The remote log against a loopback log server: every message once, the backlog, commands cut by their length
 // and reaching Game.OnProcCmd, broken streams, and the frame form.
+#include <future>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include "common/base64.h"
 #include "common/settings.h"
 #include "lua_world.h"
+#include "net/io_pool_impl.h"
 #include "net/remote_log.h"
 #include "net/remote_log_start.h"
 
@@ -83,10 +85,14 @@ class RemoteLogTest : public LuaWorld {
 };
 
 TEST_F(RemoteLogTest, EveryMessageGoesOnceFromAnyThreadAndTheBacklogLeavesOnConnect) {
-    // Logged after Start and before the connection is up: it waits, then leaves first.
+    // Logged after Start and before the connection is up: it waits, then leaves first. A loopback connect can
+    // complete before the next line runs, so the pool's one thread is held until the message is filed.
+    std::promise<void> release;
+    asio::post(Zub::IoPool::Shared()->impl()->context, [held = release.get_future().share()] { held.wait(); });
     Run("RemoteLog.Instance:Start('127.0.0.1', " + std::to_string(server.port()) + ")");
     engine::LogInfo("before the connection");
     EXPECT_GE(log->pendingCount(), 1u);
+    release.set_value();
     ASSERT_TRUE(server.Accept());
     ASSERT_TRUE(FramesUntil([&] { return log->connectState() == 1; }));
     EXPECT_EQ(ReadUntil("before the connection", "before the connection"), 1);
