@@ -3,12 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <thread>
 
 #include "engine/animation/animator.h"
@@ -22,6 +20,7 @@
 #include "support/bytes.h"
 #include "support/frame_loop.h"
 #include "support/logged_errors.h"
+#include "support/png.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -53,12 +52,8 @@ void Host::Describe(C&) {}
 std::vector<std::uint8_t> Png(int w, int h) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 200, 30, 255));
-    auto path = fs::temp_directory_path() / ("authored_assets_" + std::to_string(w) + "x" + std::to_string(h) + ".png");
-    IMG_SavePNG(s, path.string().c_str());
+    auto b = vantor::test::PngBytes(s);
     SDL_FreeSurface(s);
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    fs::remove(path);
     return b;
 }
 

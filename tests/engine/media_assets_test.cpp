@@ -1,11 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_image.h>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/assets/asset_types.h"
 #include "engine/core/engine.h"
@@ -16,6 +11,7 @@
 #include "engine/render/texture.h"
 #include "engine/scene/scene_file.h"
 #include "support/bytes.h"
+#include "support/png.h"
 
 using namespace engine;
 
@@ -29,12 +25,8 @@ std::vector<std::uint8_t> TinyPng() {
     auto* px = static_cast<std::uint8_t*>(s->pixels);
     const std::uint8_t data[8] = {255, 0, 0, 255, 0, 255, 0, 255};
     std::copy(data, data + 8, px);
-    auto path = std::filesystem::temp_directory_path() / "media_assets_tiny.png";
-    IMG_SavePNG(s, path.string().c_str());
+    auto b = vantor::test::PngBytes(s);
     SDL_FreeSurface(s);
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove(path);
     return b;
 }
 
