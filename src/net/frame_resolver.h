@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "engine/core/object.h"
 
@@ -73,6 +75,21 @@ struct ClientCommon {
     static constexpr int HEADER_SIZE = 4;
     static constexpr int BODY_LENGTH_SIZE = 2;
     static constexpr int ID_SIZE = 2;
+};
+
+/// A message that knows its own identifier, the first two bytes of a body by that convention.
+class IProtocol {
+  public:
+    virtual ~IProtocol() = default;
+    virtual std::uint16_t Id() const = 0;
+};
+
+/// The echo message of that convention. The game builds its messages in the scripts; no host code makes this one.
+struct EchoPacket final : IProtocol {
+    std::int32_t Arg1 = 0;
+    std::string Arg2;
+    std::vector<std::int32_t> Args;
+    std::uint16_t Id() const override { return 1; }
 };
 
 template <class C>
