@@ -62,7 +62,9 @@ engine::Quaternion FromToRotation(engine::Vector3 from, engine::Vector3 to) {
 engine::Vector3 SoftTrack(engine::Vector3 f, engine::Vector3 g, float radius, float speed, float dt) {
     float d = glm::length(g - f);
     if (d <= radius || d <= 0) return f;
-    float k = engine::Clamp01(speed * dt * (radius != 0 ? d / radius : 1.f));
+    // Without a free radius the catch-up factor is unbounded, so it clamps to a whole unit a frame.
+    float rate = speed * dt;
+    float k = radius != 0 ? engine::Clamp01(rate * d / radius) : (rate > 0 ? 1.f : 0.f);
     engine::Vector3 toward = f + (g - f) / d;
     return f + (toward - f) * k;
 }

@@ -6,6 +6,7 @@
 #include "engine/scene/transform.h"
 #include "engine/tilemap/sized_sprite_renderer.h"
 #include "world/line_with_rect.h"
+#include "world/super_camera_math.h"
 
 namespace vantor {
 using engine::Vector3;
@@ -34,9 +35,9 @@ void TilemapSoldierLine::Layout() {
     if (m_EndPos.y == m_StartPos.y || std::abs(d.y) < 0.0001f) {
         t->SetRotation(engine::Transform::FromEuler({0, 0, m_EndPos.x > m_StartPos.x ? 0.f : -180.f}));
     } else {
-        // The shortest turn of the x axis onto the line lies in the map plane: a turn about z.
-        float deg = glm::degrees(std::atan2(d.y, d.x));
-        t->SetRotation(engine::Transform::FromEuler({0, 0, deg}));
+        // The shortest turn of the x axis onto the line: about z for a line on the map plane, but the points that
+        // the scripts wrote before the start may lie off it.
+        t->SetRotation(orbit::FromToRotation({1, 0, 0}, d));
     }
     auto sprite = r->sprite();
     float thickness = sprite ? sprite->rect().width / 100.f : 0.01f;

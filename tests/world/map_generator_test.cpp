@@ -28,8 +28,9 @@ namespace fs = std::filesystem;
 std::shared_ptr<Tile3D> Tile(const std::string& name, const std::string& tag = "Untagged") {
     auto t = std::make_shared<Tile3D>();
     t->name = name;
-    auto doc = std::make_shared<Json>(Json::parse(R"({"objects":[{"name":"piece","tag":")" + tag +
-                                                  R"(","components":[{"type":"Engine.BoxCollider"}]}]})"));
+    auto doc = std::make_shared<Json>(
+        Json::parse(R"({"objects":[{"name":"piece","tag":")" + tag +
+                    R"(","rotation":[0,90,0],"scale":[3,3,3],"components":[{"type":"Engine.BoxCollider"}]}]})"));
     t->prefab = std::make_shared<Template>(name, doc);
     return t;
 }
@@ -76,7 +77,11 @@ TEST_F(MapGenerator, BuildsGroundTilesAndTheFirstLayerThatWinsACell) {
     EXPECT_TRUE(ApproxEqual(last->position(), {5, 0, 3}));
     EXPECT_EQ(Layer("Tree")->childCount(), 6);
     EXPECT_EQ(Layer("Rock")->childCount(), 0);
-    EXPECT_TRUE(Layer("Tree")->Find("Tree_1_0"));
+    auto* tree = Layer("Tree")->Find("Tree_1_0");
+    ASSERT_TRUE(tree);
+    EXPECT_TRUE(ApproxEqual(tree->position(), {3, 0, 1}));
+    EXPECT_TRUE(ApproxEqual(tree->eulerAngles(), {0, 0, 0}));  // upright, whatever the template's turn
+    EXPECT_TRUE(ApproxEqual(tree->localScale(), {3, 3, 3}));   // but the template's own scale
     EXPECT_EQ(gen->GetTile({2, 0, 0})->name(), "Tree_1_0");
     gen->RemoveTile({2, 0, 0});
     EXPECT_FALSE(gen->GetTile({2, 0, 0}));

@@ -291,4 +291,14 @@ TEST(SoldierLine, LayoutAndScreenTest) {
     EXPECT_NEAR(o->transform()->eulerAngles().z, 180, 1e-3f);
     line->SetLineInfo({0, 0, 0}, {0, 3, 0});
     EXPECT_NEAR(o->transform()->eulerAngles().z, 90, 1e-3f);
+
+    // Points written before the start are laid out as they stand, off the map plane too.
+    auto* raised = e.scene().Create("Raised");
+    raised->AddComponent<SizedSpriteRenderer>();
+    auto* up = raised->AddComponent<vantor::TilemapSoldierLine>();
+    up->m_StartPos = {0, 0, 0};
+    up->m_EndPos = {0, 3, 4};
+    e.Frame(0.033);
+    EXPECT_TRUE(ApproxEqual(raised->transform()->rotation() * Vector3(1, 0, 0), {0, 0.6f, 0.8f}));
+    EXPECT_TRUE(ApproxEqual(raised->transform()->localPosition(), {0, 1.5f, 2}));
 }

@@ -66,6 +66,25 @@ TEST(OrbitMath, EdgeBandsAndSwipeSteps) {
     EXPECT_EQ(vantor::orbit::SwipeSteps({0, 0}, {-151, -151}, 150), Vector2(-1, -1));
 }
 
+TEST(OrbitMath, SoftTrackingWaitsInsideItsRadiusAndCatchesUpAtMostAUnitAFrame) {
+    using vantor::orbit::SoftTrack;
+    const Vector3 f{0, 0, 0};
+    struct Case {
+        Vector3 goal;
+        float radius, speed, dt;
+        Vector3 want;
+    };
+    for (const auto& c : std::initializer_list<Case>{
+             {{2, 0, 0}, 3, 3, 0.1f, {0, 0, 0}},     // inside the radius: stays
+             {{6, 0, 0}, 3, 3, 0.1f, {0.6f, 0, 0}},  // 3 x 0.1 x 6 / 3 of a unit towards the goal
+             {{0, 30, 0}, 3, 3, 0.1f, {0, 1, 0}},    // far away: a whole unit, no more
+             {{0, 0, 4}, 0, 3, 0.1f, {0, 0, 1}},     // no free radius: a whole unit
+             {{0, 0, 4}, 0, 0, 0.1f, {0, 0, 0}}}) {  // no speed: stays
+        EXPECT_TRUE(ApproxEqual(SoftTrack(f, c.goal, c.radius, c.speed, c.dt), c.want))
+            << c.goal.x << "," << c.goal.y << "," << c.goal.z << " radius " << c.radius;
+    }
+}
+
 TEST_F(OrbitCamera, StartsAtItsDistanceLookingAtTheFocalPoint) {
     targetObject->transform()->SetPosition({1, 2, 3});
     Make([](SuperCamera& c) { c.originRotation = {30, 20}; });

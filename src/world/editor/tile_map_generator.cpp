@@ -148,6 +148,7 @@ void TileMapGenerator::SpawnTerrainObject(const TerrainObjectInfo& entry, int x,
     Vector3 s = tilePrefab->localScale();
     o->transform()->SetPosition(
         {s.x * static_cast<float>(x) + s.x / 2, mapContainer->position().y, s.z * static_cast<float>(y) + s.z / 2});
+    o->transform()->SetRotation({1, 0, 0, 0});  // placed upright, like the tiles; the template's scale stays
     o->transform()->SetParent(layer, true);
     o->SetName(CellName(entry.name, x, y));
 }
