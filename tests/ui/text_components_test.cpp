@@ -108,6 +108,22 @@ TEST_F(TextTest, CountDownShowsAndCallsBack) {
     EXPECT_EQ(text->text(), "00:00");
 }
 
+// At the first frame and on Reset an end already reached is reported before the zero is shown.
+TEST_F(TextTest, CountDownReportsTheEndBeforeItShowsZero) {
+    auto* text = Label("clock");
+    text->SetText("before");
+    auto* tick = text->sceneObject()->AddComponent<TimeTick>();
+    std::vector<std::string> seen;
+    tick->onComplete = [&] { seen.push_back(text->text()); };
+    tick->state.startTime = tick->state.endTime = 50;
+    tick->state.isRefreshText = true;
+    engine.Frame(0.1);
+    text->SetText("again");
+    tick->Reset();
+    EXPECT_EQ(seen, (std::vector<std::string>{"before", "again"}));
+    EXPECT_EQ(text->text(), "00:00");
+}
+
 TEST_F(TextTest, MarqueeScrollsMessagesInTurnAndHidesWhenDone) {
     auto* strip = MakeRect("strip", {600, 40});
     auto* label = Label("msg", strip->transform());
