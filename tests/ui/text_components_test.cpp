@@ -6,6 +6,8 @@
 #include "engine/canvas/mesh_text.h"
 #include "engine/canvas/text.h"
 #include "engine/core/engine.h"
+#include "engine/platform/display.h"
+#include "engine/render/graphics_device.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "ui/debug/debug_overlays.h"
@@ -167,6 +169,45 @@ TEST(Console, CollapseAndFiltersKeepEntries) {
     auto shown = VisibleEntries(e, f);
     EXPECT_EQ(shown.size(), 5u);
     EXPECT_EQ(shown.back().color, (engine::Color{1, 0, 0, 1}));  // exceptions stay, in red
+}
+
+// The strongly red pixels of a screen rectangle (top-left coordinates): how many, and how many rows they span.
+std::pair<int, int> RedPixels(engine::Engine& e, int x, int top, int w, int h) {
+    auto& dev = e.Get<engine::GraphicsDevice>();
+    auto px = dev.ReadPixels(x, dev.height() - top - h, w, h);
+    int count = 0, low = h, high = -1;
+    for (int row = 0; row < h; ++row) {
+        for (int col = 0; col < w; ++col) {
+            const auto* p = &px[static_cast<std::size_t>((row * w + col) * 4)];
+            if (p[0] < 150 || p[1] > 60 || p[2] > 60) continue;
+            ++count;
+            low = std::min(low, row);
+            high = std::max(high, row);
+        }
+    }
+    return {count, high - low + 1};
+}
+
+TEST(Overlays, CounterIsLargeAndRedAndTheConsoleColoursErrors) {
+    engine::Engine engine;
+    engine.logger().SetEcho(false);
+    auto display = engine::Display::Open(engine, {.headless = true, .width = 400, .height = 300});
+    ASSERT_TRUE(display);
+    auto* fps = engine.scene().Create("fps")->AddComponent<ShowFPS>();
+    engine.Frame(1 / 60.0);
+    auto [counter, rows] = RedPixels(engine, 300, 0, 100, 30);
+    EXPECT_GT(counter, 0);
+    EXPECT_GT(rows, 16);  // taller than the interface's own 13-pixel text
+    fps->SetEnabled(false);
+
+    auto* console = engine.scene().Create("console")->AddComponent<ConsoleLog>();
+    console->show = true;
+    engine.logger().Write(engine::LogType::Warning, "only a warning");
+    engine.Frame(1 / 60.0);
+    EXPECT_EQ(RedPixels(engine, 20, 20, 360, 260).first, 0);
+    engine.logger().Write(engine::LogType::Error, "an error");
+    engine.Frame(1 / 60.0);
+    EXPECT_GT(RedPixels(engine, 20, 20, 360, 260).first, 0);
 }
 
 TEST(Fps, SteadyThirtyFramesASecond) {

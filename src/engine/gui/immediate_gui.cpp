@@ -2,6 +2,8 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/input/input.h"
@@ -131,11 +133,23 @@ void Gui::Label(const std::string& text) {
     if (Running()) ImGui::TextUnformatted(text.c_str(), text.c_str() + text.size());
 }
 
-void Gui::Label(Rect rect, const std::string& text) {
+void Gui::Label(const std::string& text, Color color) {
+    if (!Running()) return;
+    ImGui::PushStyleColor(ImGuiCol_Text, ImVec4{color.r, color.g, color.b, color.a});
+    ImGui::TextUnformatted(text.c_str(), text.c_str() + text.size());
+    ImGui::PopStyleColor();
+}
+
+void Gui::Label(Rect rect, const std::string& text, Color color, float size) {
     if (!Running()) return;
     ImVec4 clip{rect.x, rect.y, rect.xMax(), rect.yMax()};
-    ImGui::GetForegroundDrawList()->AddText(nullptr, 0.f, {rect.x, rect.y}, IM_COL32_WHITE, text.c_str(),
-                                            text.c_str() + text.size(), rect.width, &clip);
+    ImGui::GetForegroundDrawList()->AddText(nullptr, std::max(size, 0.f), {rect.x, rect.y},
+                                            ImGui::GetColorU32(ImVec4{color.r, color.g, color.b, color.a}),
+                                            text.c_str(), text.c_str() + text.size(), rect.width, &clip);
+}
+
+void Gui::SetFontSize(float size) {
+    if (Running() && size > 0) ImGui::SetWindowFontScale(size / ImGui::GetFont()->FontSize);
 }
 
 bool Gui::Button(const std::string& text) {

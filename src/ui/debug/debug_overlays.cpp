@@ -65,10 +65,8 @@ void ConsoleLog::OnGUI() {
     if (!show) return;
     if (engine::Gui::BeginWindow("Console", windowRect)) {
         engine::Gui::BeginScrollView("console-entries", {0, windowRect.height - 120});
-        for (const auto& shown : VisibleEntries(entries, filter)) {
-            const char* mark = shown.color.g == 0 ? "[E] " : shown.color.b < 0.5f ? "[W] " : "";
-            engine::Gui::Label(mark + shown.entry->message);
-        }
+        engine::Gui::SetFontSize(kEntryFontSize);
+        for (const auto& shown : VisibleEntries(entries, filter)) engine::Gui::Label(shown.entry->message, shown.color);
         engine::Gui::EndScrollView();
         if (engine::Gui::Button("Clear")) entries.clear();
         engine::Gui::SameLine();
@@ -107,8 +105,9 @@ void ShowFPS::Update() {
 void ShowFPS::OnGUI() {
     const auto& d = engine().device();
     const auto w = static_cast<float>(d.screenWidth);
-    engine::Gui::Label({w - 100, 1, 200, 200}, fmt::format("{:.2f}", rate.f_Fps));
-    engine::Gui::Label({w - 170, 30, 200, 200}, fmt::format("{} x {}", d.screenWidth, d.screenHeight));
+    const engine::Color red{1, 0, 0, 1};
+    engine::Gui::Label({w - 100, 1, 200, 200}, fmt::format("{:.2f}", rate.f_Fps), red, kFontSize);
+    engine::Gui::Label({w - 170, 30, 200, 200}, fmt::format("{} x {}", d.screenWidth, d.screenHeight), red, kFontSize);
 }
 
 }  // namespace vantor
