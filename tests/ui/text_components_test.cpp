@@ -6,6 +6,7 @@
 #include "engine/canvas/mesh_text.h"
 #include "engine/canvas/text.h"
 #include "engine/core/engine.h"
+#include "engine/input/input.h"
 #include "engine/platform/display.h"
 #include "engine/render/graphics_device.h"
 #include "engine/scene/scene.h"
@@ -171,31 +172,37 @@ TEST(Console, CollapseAndFiltersKeepEntries) {
     EXPECT_EQ(shown.back().color, (engine::Color{1, 0, 0, 1}));  // exceptions stay, in red
 }
 
-// The strongly red pixels of a screen rectangle (top-left coordinates): how many, and how many rows they span.
-std::pair<int, int> RedPixels(engine::Engine& e, int x, int top, int w, int h) {
-    auto& dev = e.Get<engine::GraphicsDevice>();
-    auto px = dev.ReadPixels(x, dev.height() - top - h, w, h);
-    int count = 0, low = h, high = -1;
-    for (int row = 0; row < h; ++row) {
-        for (int col = 0; col < w; ++col) {
-            const auto* p = &px[static_cast<std::size_t>((row * w + col) * 4)];
-            if (p[0] < 150 || p[1] > 60 || p[2] > 60) continue;
-            ++count;
-            low = std::min(low, row);
-            high = std::max(high, row);
-        }
-    }
-    return {count, high - low + 1};
-}
-
-TEST(Overlays, CounterIsLargeAndRedAndTheConsoleColoursErrors) {
+// The overlays on a headless screen of 400 x 300 pixels.
+struct OverlayTest : ::testing::Test {
     engine::Engine engine;
-    engine.logger().SetEcho(false);
-    auto display = engine::Display::Open(engine, {.headless = true, .width = 400, .height = 300});
-    ASSERT_TRUE(display);
+    std::unique_ptr<engine::Display> display;
+    void SetUp() override {
+        engine.logger().SetEcho(false);
+        display = engine::Display::Open(engine, {.headless = true, .width = 400, .height = 300});
+        ASSERT_TRUE(display);
+    }
+    // The strongly red pixels of a screen rectangle (top-left coordinates): how many, and how many rows they span.
+    std::pair<int, int> RedPixels(int x, int top, int w, int h) {
+        auto& dev = engine.Get<engine::GraphicsDevice>();
+        auto px = dev.ReadPixels(x, dev.height() - top - h, w, h);
+        int count = 0, low = h, high = -1;
+        for (int row = 0; row < h; ++row) {
+            for (int col = 0; col < w; ++col) {
+                const auto* p = &px[static_cast<std::size_t>((row * w + col) * 4)];
+                if (p[0] < 150 || p[1] > 60 || p[2] > 60) continue;
+                ++count;
+                low = std::min(low, row);
+                high = std::max(high, row);
+            }
+        }
+        return {count, high - low + 1};
+    }
+};
+
+TEST_F(OverlayTest, CounterIsLargeAndRedAndTheConsoleColoursErrors) {
     auto* fps = engine.scene().Create("fps")->AddComponent<ShowFPS>();
     engine.Frame(1 / 60.0);
-    auto [counter, rows] = RedPixels(engine, 300, 0, 100, 30);
+    auto [counter, rows] = RedPixels(300, 0, 100, 30);
     EXPECT_GT(counter, 0);
     EXPECT_GT(rows, 16);  // taller than the interface's own 13-pixel text
     fps->SetEnabled(false);
@@ -204,10 +211,25 @@ TEST(Overlays, CounterIsLargeAndRedAndTheConsoleColoursErrors) {
     console->show = true;
     engine.logger().Write(engine::LogType::Warning, "only a warning");
     engine.Frame(1 / 60.0);
-    EXPECT_EQ(RedPixels(engine, 20, 20, 360, 260).first, 0);
+    EXPECT_EQ(RedPixels(20, 20, 360, 260).first, 0);
     engine.logger().Write(engine::LogType::Error, "an error");
     engine.Frame(1 / 60.0);
-    EXPECT_GT(RedPixels(engine, 20, 20, 360, 260).first, 0);
+    EXPECT_GT(RedPixels(20, 20, 360, 260).first, 0);
+}
+
+TEST_F(OverlayTest, ConsoleButtonsFillTheirRectangles) {
+    auto* console = engine.scene().Create("console")->AddComponent<ConsoleLog>();
+    engine.Frame(1 / 60.0);
+    // Near the far corner of "OpenLog" at (0, 150, 80, 50): outside a button only as large as its label.
+    auto& in = engine.Get<engine::InputState>();
+    const engine::Vector2 at{76, 300 - 196};
+    in.InjectMouseMove(at);
+    engine.Frame(1 / 60.0);
+    in.InjectMouseButton(0, true, at);
+    engine.Frame(1 / 60.0);
+    in.InjectMouseButton(0, false, at);
+    engine.Frame(1 / 60.0);
+    EXPECT_TRUE(console->show);
 }
 
 TEST(Fps, SteadyThirtyFramesASecond) {

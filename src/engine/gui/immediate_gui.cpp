@@ -152,8 +152,28 @@ void Gui::SetFontSize(float size) {
     if (Running() && size > 0) ImGui::SetWindowFontScale(size / ImGui::GetFont()->FontSize);
 }
 
-bool Gui::Button(const std::string& text) {
-    return Running() && ImGui::Button(text.c_str());
+bool Gui::Button(const std::string& text, Vector2 size) {
+    return Running() && ImGui::Button(text.c_str(), {size.x, size.y});
+}
+
+bool Gui::Button(Rect rect, const std::string& text) {
+    if (!Running()) return false;
+    // A bare window of the button's size holds it; the window is named by its place, the button by nothing, so a
+    // changing label keeps the button's state.
+    const std::string window = "##button-at-" + std::to_string(rect.x) + "," + std::to_string(rect.y);
+    ImGui::SetNextWindowPos({rect.x, rect.y});
+    ImGui::SetNextWindowSize({rect.width, rect.height});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, {1, 1});
+    bool pressed = false;
+    if (ImGui::Begin(window.c_str(), nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoMove |
+                         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollWithMouse))
+        pressed = ImGui::Button((text + "###button").c_str(), {rect.width, rect.height});
+    ImGui::End();
+    ImGui::PopStyleVar(3);
+    return pressed;
 }
 
 bool Gui::Toggle(const std::string& text, bool value) {

@@ -48,27 +48,17 @@ void ConsoleLog::Update() {
     if (engine::Input::GetKeyDown(toggleKey)) show = !show;
 }
 
-namespace {
-/// A button alone at a rectangle of the screen.
-bool ButtonAt(const std::string& id, engine::Rect r, const std::string& label) {
-    bool pressed = false;
-    if (engine::Gui::BeginWindow(id, r)) pressed = engine::Gui::Button(label);
-    engine::Gui::EndWindow();
-    return pressed;
-}
-}  // namespace
-
 void ConsoleLog::OnGUI() {
     const float half = static_cast<float>(engine().device().screenHeight / 2);
-    if (ButtonAt("##console-open", {0, half, 80, 50}, show ? "CloseLog" : "OpenLog")) show = !show;
-    if (ButtonAt("##console-clear", {0, half + 60, 80, 50}, "ClearLog")) entries.clear();
+    if (engine::Gui::Button({0, half, 80, 50}, show ? "CloseLog" : "OpenLog")) show = !show;
+    if (engine::Gui::Button({0, half + 60, 80, 50}, "ClearLog")) entries.clear();
     if (!show) return;
     if (engine::Gui::BeginWindow("Console", windowRect)) {
         engine::Gui::BeginScrollView("console-entries", {0, windowRect.height - 120});
         engine::Gui::SetFontSize(kEntryFontSize);
         for (const auto& shown : VisibleEntries(entries, filter)) engine::Gui::Label(shown.entry->message, shown.color);
         engine::Gui::EndScrollView();
-        if (engine::Gui::Button("Clear")) entries.clear();
+        if (engine::Gui::Button("Clear", {100, 50})) entries.clear();
         engine::Gui::SameLine();
         filter.collapse = engine::Gui::Toggle("Collapse", filter.collapse);
         engine::Gui::SameLine();
