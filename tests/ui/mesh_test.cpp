@@ -112,6 +112,22 @@ TEST(Gradient, BandsPerSegmentAndMultiply) {
     EXPECT_TRUE(m.vertices.empty());
 }
 
+// The text writes a blank as a quad collapsed to one point; its bands must stay there, not reach the origin.
+TEST(Gradient, CollapsedQuadOfABlankStaysInPlace) {
+    Gradient g;
+    g.colorKeys = {{{1, 0, 0, 1}, 0}, {{0, 1, 0, 1}, 0.5f}, {{0, 0, 1, 1}, 1}};
+    engine::VertexList m;
+    engine::Vertex p;
+    p.position = {40, 25, 0};
+    m.AddQuad(p, p, p, p);
+    for (bool vertical : {true, false}) {
+        auto copy = m;
+        ApplyGradient(copy, {&g, vertical, false});
+        ASSERT_EQ(copy.vertices.size(), 12u);
+        for (const auto& v : copy.vertices) EXPECT_EQ(v.position, p.position);
+    }
+}
+
 TEST(Gradient, EndColourKeepsTwoKeys) {
     engine::Engine engine;
     auto* fx = engine.scene().Create("t")->AddComponent<TextGradientColor>();

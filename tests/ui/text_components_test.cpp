@@ -6,6 +6,9 @@
 #include "engine/canvas/mesh_text.h"
 #include "engine/canvas/text.h"
 #include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/platform/display.h"
+#include "engine/render/graphics_device.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "ui/debug/debug_overlays.h"
@@ -108,6 +111,22 @@ TEST_F(TextTest, CountDownShowsAndCallsBack) {
     EXPECT_EQ(text->text(), "00:00");
 }
 
+// At the first frame and on Reset an end already reached is reported before the zero is shown.
+TEST_F(TextTest, CountDownReportsTheEndBeforeItShowsZero) {
+    auto* text = Label("clock");
+    text->SetText("before");
+    auto* tick = text->sceneObject()->AddComponent<TimeTick>();
+    std::vector<std::string> seen;
+    tick->onComplete = [&] { seen.push_back(text->text()); };
+    tick->state.startTime = tick->state.endTime = 50;
+    tick->state.isRefreshText = true;
+    engine.Frame(0.1);
+    text->SetText("again");
+    tick->Reset();
+    EXPECT_EQ(seen, (std::vector<std::string>{"before", "again"}));
+    EXPECT_EQ(text->text(), "00:00");
+}
+
 TEST_F(TextTest, MarqueeScrollsMessagesInTurnAndHidesWhenDone) {
     auto* strip = MakeRect("strip", {600, 40});
     auto* label = Label("msg", strip->transform());
@@ -151,6 +170,66 @@ TEST(Console, CollapseAndFiltersKeepEntries) {
     auto shown = VisibleEntries(e, f);
     EXPECT_EQ(shown.size(), 5u);
     EXPECT_EQ(shown.back().color, (engine::Color{1, 0, 0, 1}));  // exceptions stay, in red
+}
+
+// The overlays on a headless screen of 400 x 300 pixels.
+struct OverlayTest : ::testing::Test {
+    engine::Engine engine;
+    std::unique_ptr<engine::Display> display;
+    void SetUp() override {
+        engine.logger().SetEcho(false);
+        display = engine::Display::Open(engine, {.headless = true, .width = 400, .height = 300});
+        ASSERT_TRUE(display);
+    }
+    // The strongly red pixels of a screen rectangle (top-left coordinates): how many, and how many rows they span.
+    std::pair<int, int> RedPixels(int x, int top, int w, int h) {
+        auto& dev = engine.Get<engine::GraphicsDevice>();
+        auto px = dev.ReadPixels(x, dev.height() - top - h, w, h);
+        int count = 0, low = h, high = -1;
+        for (int row = 0; row < h; ++row) {
+            for (int col = 0; col < w; ++col) {
+                const auto* p = &px[static_cast<std::size_t>((row * w + col) * 4)];
+                if (p[0] < 150 || p[1] > 60 || p[2] > 60) continue;
+                ++count;
+                low = std::min(low, row);
+                high = std::max(high, row);
+            }
+        }
+        return {count, high - low + 1};
+    }
+};
+
+TEST_F(OverlayTest, CounterIsLargeAndRedAndTheConsoleColoursErrors) {
+    auto* fps = engine.scene().Create("fps")->AddComponent<ShowFPS>();
+    engine.Frame(1 / 60.0);
+    auto [counter, rows] = RedPixels(300, 0, 100, 30);
+    EXPECT_GT(counter, 0);
+    EXPECT_GT(rows, 16);  // taller than the interface's own 13-pixel text
+    fps->SetEnabled(false);
+
+    auto* console = engine.scene().Create("console")->AddComponent<ConsoleLog>();
+    console->show = true;
+    engine.logger().Write(engine::LogType::Warning, "only a warning");
+    engine.Frame(1 / 60.0);
+    EXPECT_EQ(RedPixels(20, 20, 360, 260).first, 0);
+    engine.logger().Write(engine::LogType::Error, "an error");
+    engine.Frame(1 / 60.0);
+    EXPECT_GT(RedPixels(20, 20, 360, 260).first, 0);
+}
+
+TEST_F(OverlayTest, ConsoleButtonsFillTheirRectangles) {
+    auto* console = engine.scene().Create("console")->AddComponent<ConsoleLog>();
+    engine.Frame(1 / 60.0);
+    // Near the far corner of "OpenLog" at (0, 150, 80, 50): outside a button only as large as its label.
+    auto& in = engine.Get<engine::InputState>();
+    const engine::Vector2 at{76, 300 - 196};
+    in.InjectMouseMove(at);
+    engine.Frame(1 / 60.0);
+    in.InjectMouseButton(0, true, at);
+    engine.Frame(1 / 60.0);
+    in.InjectMouseButton(0, false, at);
+    engine.Frame(1 / 60.0);
+    EXPECT_TRUE(console->show);
 }
 
 TEST(Fps, SteadyThirtyFramesASecond) {

@@ -2,6 +2,8 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/input/input.h"
@@ -131,15 +133,47 @@ void Gui::Label(const std::string& text) {
     if (Running()) ImGui::TextUnformatted(text.c_str(), text.c_str() + text.size());
 }
 
-void Gui::Label(Rect rect, const std::string& text) {
+void Gui::Label(const std::string& text, Color color) {
     if (!Running()) return;
-    ImVec4 clip{rect.x, rect.y, rect.xMax(), rect.yMax()};
-    ImGui::GetForegroundDrawList()->AddText(nullptr, 0.f, {rect.x, rect.y}, IM_COL32_WHITE, text.c_str(),
-                                            text.c_str() + text.size(), rect.width, &clip);
+    ImGui::PushStyleColor(ImGuiCol_Text, ImVec4{color.r, color.g, color.b, color.a});
+    ImGui::TextUnformatted(text.c_str(), text.c_str() + text.size());
+    ImGui::PopStyleColor();
 }
 
-bool Gui::Button(const std::string& text) {
-    return Running() && ImGui::Button(text.c_str());
+void Gui::Label(Rect rect, const std::string& text, Color color, float size) {
+    if (!Running()) return;
+    ImVec4 clip{rect.x, rect.y, rect.xMax(), rect.yMax()};
+    ImGui::GetForegroundDrawList()->AddText(nullptr, std::max(size, 0.f), {rect.x, rect.y},
+                                            ImGui::GetColorU32(ImVec4{color.r, color.g, color.b, color.a}),
+                                            text.c_str(), text.c_str() + text.size(), rect.width, &clip);
+}
+
+void Gui::SetFontSize(float size) {
+    if (Running() && size > 0) ImGui::SetWindowFontScale(size / ImGui::GetFont()->FontSize);
+}
+
+bool Gui::Button(const std::string& text, Vector2 size) {
+    return Running() && ImGui::Button(text.c_str(), {size.x, size.y});
+}
+
+bool Gui::Button(Rect rect, const std::string& text) {
+    if (!Running()) return false;
+    // A bare window of the button's size holds it; the window is named by its place, the button by nothing, so a
+    // changing label keeps the button's state.
+    const std::string window = "##button-at-" + std::to_string(rect.x) + "," + std::to_string(rect.y);
+    ImGui::SetNextWindowPos({rect.x, rect.y});
+    ImGui::SetNextWindowSize({rect.width, rect.height});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, {1, 1});
+    bool pressed = false;
+    if (ImGui::Begin(window.c_str(), nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoMove |
+                         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollWithMouse))
+        pressed = ImGui::Button((text + "###button").c_str(), {rect.width, rect.height});
+    ImGui::End();
+    ImGui::PopStyleVar(3);
+    return pressed;
 }
 
 bool Gui::Toggle(const std::string& text, bool value) {

@@ -41,9 +41,17 @@ class Gui {
     static bool BeginWindow(const std::string& title, Rect rect);
     static void EndWindow();
     static void Label(const std::string& text);
-    /// A label at a rectangle of the screen (top-left coordinates), outside any window, clipped to it.
-    static void Label(Rect rect, const std::string& text);
-    static bool Button(const std::string& text);
+    /// A label in `color`.
+    static void Label(const std::string& text, Color color);
+    /// A label at a rectangle of the screen (top-left coordinates), outside any window, clipped to it; at
+    /// `size` pixels when that is above 0.
+    static void Label(Rect rect, const std::string& text, Color color = {1, 1, 1, 1}, float size = 0);
+    /// The size in pixels of the current window's text from here on.
+    static void SetFontSize(float size);
+    /// A button of `size` pixels (0: the label's size).
+    static bool Button(const std::string& text, Vector2 size = {0, 0});
+    /// A button filling a rectangle of the screen (top-left coordinates), outside any window.
+    static bool Button(Rect rect, const std::string& text);
     /// The toggle's value after this frame's clicks.
     static bool Toggle(const std::string& text, bool value);
     /// A scrolled region of `size` pixels (0: the rest of the window). Always call EndScrollView.

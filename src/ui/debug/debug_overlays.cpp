@@ -48,29 +48,17 @@ void ConsoleLog::Update() {
     if (engine::Input::GetKeyDown(toggleKey)) show = !show;
 }
 
-namespace {
-/// A button alone at a rectangle of the screen.
-bool ButtonAt(const std::string& id, engine::Rect r, const std::string& label) {
-    bool pressed = false;
-    if (engine::Gui::BeginWindow(id, r)) pressed = engine::Gui::Button(label);
-    engine::Gui::EndWindow();
-    return pressed;
-}
-}  // namespace
-
 void ConsoleLog::OnGUI() {
     const float half = static_cast<float>(engine().device().screenHeight / 2);
-    if (ButtonAt("##console-open", {0, half, 80, 50}, show ? "CloseLog" : "OpenLog")) show = !show;
-    if (ButtonAt("##console-clear", {0, half + 60, 80, 50}, "ClearLog")) entries.clear();
+    if (engine::Gui::Button({0, half, 80, 50}, show ? "CloseLog" : "OpenLog")) show = !show;
+    if (engine::Gui::Button({0, half + 60, 80, 50}, "ClearLog")) entries.clear();
     if (!show) return;
     if (engine::Gui::BeginWindow("Console", windowRect)) {
         engine::Gui::BeginScrollView("console-entries", {0, windowRect.height - 120});
-        for (const auto& shown : VisibleEntries(entries, filter)) {
-            const char* mark = shown.color.g == 0 ? "[E] " : shown.color.b < 0.5f ? "[W] " : "";
-            engine::Gui::Label(mark + shown.entry->message);
-        }
+        engine::Gui::SetFontSize(kEntryFontSize);
+        for (const auto& shown : VisibleEntries(entries, filter)) engine::Gui::Label(shown.entry->message, shown.color);
         engine::Gui::EndScrollView();
-        if (engine::Gui::Button("Clear")) entries.clear();
+        if (engine::Gui::Button("Clear", {100, 50})) entries.clear();
         engine::Gui::SameLine();
         filter.collapse = engine::Gui::Toggle("Collapse", filter.collapse);
         engine::Gui::SameLine();
@@ -107,8 +95,9 @@ void ShowFPS::Update() {
 void ShowFPS::OnGUI() {
     const auto& d = engine().device();
     const auto w = static_cast<float>(d.screenWidth);
-    engine::Gui::Label({w - 100, 1, 200, 200}, fmt::format("{:.2f}", rate.f_Fps));
-    engine::Gui::Label({w - 170, 30, 200, 200}, fmt::format("{} x {}", d.screenWidth, d.screenHeight));
+    const engine::Color red{1, 0, 0, 1};
+    engine::Gui::Label({w - 100, 1, 200, 200}, fmt::format("{:.2f}", rate.f_Fps), red, kFontSize);
+    engine::Gui::Label({w - 170, 30, 200, 200}, fmt::format("{} x {}", d.screenWidth, d.screenHeight), red, kFontSize);
 }
 
 }  // namespace vantor

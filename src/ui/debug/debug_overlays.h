@@ -44,6 +44,8 @@ class ConsoleLog : public engine::Component {
     bool show = false;
     ConsoleFilter filter;
     static constexpr int margin = 20;
+    /// Pixel size of the entries' text.
+    static constexpr float kEntryFontSize = 20;
     engine::Rect windowRect{};
 
   private:
@@ -74,6 +76,8 @@ class ShowFPS : public engine::Component {
     void Update() override;
     void OnGUI() override;
     FrameRate rate;
+    /// Pixel size of the counter's red text.
+    static constexpr float kFontSize = 30;
 };
 
 template <class C>

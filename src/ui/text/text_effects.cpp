@@ -133,7 +133,8 @@ void ApplyGradient(engine::VertexList& mesh, const GradientSettings& s) {
         std::array<engine::Vertex, 4> c{stream[q], stream[q + 1], stream[q + 2], stream[q + 4]};
         engine::Vector2 centre(0);
         for (auto& v : c) centre += engine::Vector2(v.position.x, v.position.y) / 4.f;
-        engine::Vertex tl{}, tr{}, br{}, bl{};
+        // A blank's quad has all four corners in one place: every corner is then that place.
+        engine::Vertex tl = c[0], tr = c[0], br = c[0], bl = c[0];
         for (auto& v : c) {
             bool left = v.position.x<centre.x, top = v.position.y> centre.y;
             (top ? (left ? tl : tr) : (left ? bl : br)) = v;

@@ -13,11 +13,13 @@ double TimeTick::GetTotalSeconds() {
 }
 
 void TimeTick::Apply(const CountDown::Effects& fx) {
+    // The end is reported first, then the text is shown, then the step is reported.
     engine::Ref<TimeTick> self = this;
+    if (fx.complete && onComplete) onComplete();
+    if (!self) return;
     if (fx.text)
         if (auto* t = textComp.Get()) t->SetText(*fx.text);
     if (fx.update && onUpdate) onUpdate();
-    if (self && fx.complete && onComplete) onComplete();
 }
 
 void TimeTick::TimerTick(int _startTime, int _targetTime, OnActionUpdate _stepCallBack, OnActionComplete _endCallBack,
@@ -40,13 +42,7 @@ void TimeTick::Start() {
 }
 
 void TimeTick::Update() {
-    auto fx = state.Frame(engine().time().deltaTime);
-    // Completion comes first on the frame that crosses the end, as the count-down reports it.
-    engine::Ref<TimeTick> self = this;
-    if (fx.complete && onComplete) onComplete();
-    if (!self) return;
-    fx.complete = false;
-    Apply(fx);
+    Apply(state.Frame(engine().time().deltaTime));
 }
 
 void TimeTick::Reset() {
