@@ -140,22 +140,35 @@ struct Stack<LuaFunction> {
     static void Push(lua_State* L, const LuaFunction& f) { f.ref().Push(L); }
 };
 
-/// A Lua function serves wherever a callback is taken.
+/// The callback made from a Lua function. It keeps the function, so that reading the callback back gives it.
+template <class R, class... A>
+struct LuaCallback {
+    LuaFunction fn;
+    R operator()(A... args) const {
+        if constexpr (std::is_void_v<R>) {
+            fn.Call(args...);
+        } else {
+            auto r = fn.template Invoke<R>(args...);
+            return r ? std::move(*r) : R{};
+        }
+    }
+};
+
+/// A Lua function serves wherever a callback is taken, and is what the callback reads back as. A callback the
+/// host set itself has no Lua form and reads as nil.
 template <class R, class... A>
 struct Stack<std::function<R(A...)>> {
     static bool Is(lua_State* L, int i) { return lua_isnoneornil(L, i) || lua_isfunction(L, i); }
     static std::function<R(A...)> Check(lua_State* L, int i, const Site& s) {
         if (lua_isnoneornil(L, i)) return {};
         if (!lua_isfunction(L, i)) SiteError(L, i, s, "function");
-        LuaFunction fn(L, i);
-        if constexpr (std::is_void_v<R>) {
-            return [fn](A... args) { fn.Call(args...); };
-        } else {
-            return [fn](A... args) -> R {
-                auto r = fn.template Invoke<R>(args...);
-                return r ? std::move(*r) : R{};
-            };
-        }
+        return LuaCallback<R, A...>{LuaFunction(L, i)};
+    }
+    static void Push(lua_State* L, const std::function<R(A...)>& f) {
+        if (const auto* made = f.template target<LuaCallback<R, A...>>())
+            made->fn.ref().Push(L);
+        else
+            lua_pushnil(L);
     }
 };
 

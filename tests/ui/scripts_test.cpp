@@ -170,6 +170,28 @@ TEST_F(ScriptTest, RichTextAndItsStylesFromLua) {
     EXPECT_TRUE(m->DoString("Engine.SceneObject.Find('Canvas/Chat'):GetComponent(RichText):OnPointerClick(nil)"));
 }
 
+// A callback property reads back as the Lua function set on it, and as nil once cleared.
+TEST_F(ScriptTest, CallbackPropertiesReadBackTheFunctionsSet) {
+    ASSERT_TRUE(m->DoString(R"(
+        local f = function() end
+        local o = Engine.SceneObject("callbacks")
+        local read = {}
+        for _, c in ipairs({ {TimeTick, "onUpdate"}, {TimeTick, "onComplete"}, {Localization, "textHandle"},
+                             {LocalizationImage, "OnCompleted"}, {CollisionEventHandler, "onTriggerEnter2D"} }) do
+            local comp = o:GetComponent(c[1]) or o:AddComponent(c[1])
+            local before = comp[c[2]]
+            comp[c[2]] = f
+            local set = comp[c[2]] == f
+            comp[c[2]] = nil
+            read[#read + 1] = c[2] .. ":" .. tostring(before) .. "," .. tostring(set) .. "," .. tostring(comp[c[2]])
+        end
+        callbacks = table.concat(read, " ")
+    )"));
+    EXPECT_EQ(Global("callbacks"),
+              "onUpdate:nil,true,nil onComplete:nil,true,nil textHandle:nil,true,nil OnCompleted:nil,true,nil "
+              "onTriggerEnter2D:nil,true,nil");
+}
+
 // The 3D notifications reach the scripts through the handler's delegates, with the engine's records.
 TEST_F(ScriptTest, ContactDelegatesOf3DCollidersCallLua) {
     auto* gate = Make("gate");

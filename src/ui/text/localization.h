@@ -41,7 +41,7 @@ void Localization::Describe(C& c) {
     c.Field("m_TextEnd", &Localization::m_TextEnd);
     c.Property("textKey", &Localization::textKey, &Localization::SetTextKey);
     c.Property(
-        "textHandle", [](Localization&) { return false; },
+        "textHandle", [](Localization& l) { return l.m_textCallback; },
         [](Localization& l, TextHandleCallback f) { l.m_textCallback = std::move(f); });
 }
 
@@ -84,7 +84,7 @@ void LocalizationImage::Describe(C& c) {
         "SpriteName", [](LocalizationImage& l) { return l.m_SpriteName; },
         [](LocalizationImage& l, const std::string& v) { l.m_SpriteName = v; });
     c.Property(
-        "OnCompleted", [](LocalizationImage&) { return false; },
+        "OnCompleted", [](LocalizationImage& l) { return l.mOnCompleted; },
         [](LocalizationImage& l, Completed f) { l.mOnCompleted = std::move(f); });
 }
 

@@ -63,9 +63,10 @@ void TimeTick::Describe(C& c) {
         "isRefreshText", [](TimeTick& t) { return t.state.isRefreshText; },
         [](TimeTick& t, bool v) { t.state.isRefreshText = v; });
     c.Property(
-        "onUpdate", [](TimeTick&) { return false; }, [](TimeTick& t, OnActionUpdate f) { t.onUpdate = std::move(f); });
+        "onUpdate", [](TimeTick& t) { return t.onUpdate; },
+        [](TimeTick& t, OnActionUpdate f) { t.onUpdate = std::move(f); });
     c.Property(
-        "onComplete", [](TimeTick&) { return false; },
+        "onComplete", [](TimeTick& t) { return t.onComplete; },
         [](TimeTick& t, OnActionComplete f) { t.onComplete = std::move(f); });
 }
 

@@ -49,7 +49,7 @@ void CollisionEventHandler::Describe(C& c) {
     using H = CollisionEventHandler;
 #define VANTOR_DELEGATE(NAME, TYPE) \
     c.Property(                     \
-        #NAME, [](H&) { return false; }, [](H& h, TYPE f) { h.NAME = std::move(f); })
+        #NAME, [](H& h) { return h.NAME; }, [](H& h, TYPE f) { h.NAME = std::move(f); })
     VANTOR_DELEGATE(onCollisionEnter, CollisionHandler);
     VANTOR_DELEGATE(onCollisionStay, CollisionHandler);
     VANTOR_DELEGATE(onCollisionExit, CollisionHandler);
