@@ -298,23 +298,28 @@ TEST_F(FlowTest, ThePanelFollowsTheFlowAndRepairExtractsAgain) {
     Game()->InitFinished();  // without a panel: nothing
 }
 
-TEST_F(FlowTest, APanelMadeDuringTheExtractionLeavesTheSplashToTheStart) {
-    // No template at the start: the splash goes then. One set later makes the panel during the extraction, and its
-    // launch picture must not hide the splash a second time.
+TEST_F(FlowTest, APanelMadeLateLeavesTheSplashToTheStart) {
+    // No template at the start: the splash goes then. One set later makes the panel during the extraction, or at a
+    // retried version check once the resources are in place; its launch picture must not hide the splash again.
     Package();
     panel = true;
-    StartEngine();
-    engine_->Get<StartupPanelSetting>().path.clear();
-    engine_->Frame(1.0 / 30.0);
-    ASSERT_EQ(Game()->extractComp.Get(), nullptr);
-    Game()->extractResPrefab = std::dynamic_pointer_cast<engine::Template>(
-        engine_->Get<engine::AppAssets>().Load("UI/ExtractPanel.json", engine::Template::StaticClass()));
-    ASSERT_TRUE(RunFlow());
-    auto* p = Game()->extractComp.Get();
-    ASSERT_NE(p, nullptr) << "the extraction makes the panel once a template is set";
-    RunUntil([] { return false; }, std::chrono::milliseconds(500));  // the panel's launch picture is handled
-    EXPECT_EQ(p->Tip(), "Please wait while the resource is initialized...");
-    EXPECT_EQ(engine_->Get<JavaActivity>().HideSplashCount(), 1);
+    for (bool extracted : {false, true}) {
+        if (extracted) update.replyFaults = {"500"};
+        StartEngine();
+        engine_->Get<StartupPanelSetting>().path.clear();
+        engine_->Frame(1.0 / 30.0);
+        ASSERT_EQ(Game()->extractComp.Get(), nullptr);
+        Game()->extractResPrefab = std::dynamic_pointer_cast<engine::Template>(
+            engine_->Get<engine::AppAssets>().Load("UI/ExtractPanel.json", engine::Template::StaticClass()));
+        ASSERT_TRUE(RunFlow()) << extracted;
+        auto* p = Game()->extractComp.Get();
+        ASSERT_NE(p, nullptr) << "the flow makes the panel once a template is set; " << extracted;
+        RunUntil([] { return false; }, std::chrono::milliseconds(500));  // the panel's launch picture is handled
+        EXPECT_EQ(p->Tip(), "Please wait while the resource is initialized...") << extracted;
+        EXPECT_EQ(engine_->Get<JavaActivity>().HideSplashCount(), 1) << extracted;
+        engine_->Shutdown();
+        engine_.reset();
+    }
 }
 
 }  // namespace
