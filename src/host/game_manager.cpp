@@ -118,6 +118,10 @@ void GameManager::Init() {
 }
 
 void GameManager::InitExtractPanel() {
+    MakePanel(true);
+}
+
+void GameManager::MakePanel(bool launchCallback) {
     if (extractComp || !extractResPrefab) return;
     engine::Transform* parent = nullptr;
     if (auto* ui = engine().scene().Find("UI")) parent = ui->transform()->Find("UIForm/UIGroup_First");
@@ -128,6 +132,7 @@ void GameManager::InitExtractPanel() {
     if (!panel) panel = obj->AddComponent<UIExtractBundleRes>();
     extractComp = panel;
     panel->SetBtnFixVisible(false);
+    if (!launchCallback) return;
     std::weak_ptr<GameManager*> alive = alive_;
     panel->LoadLaunchImageFinish = [alive] {
         if (auto a = alive.lock(); a && *a) (*a)->StartRoutine((*a)->LoadFinish());
@@ -269,7 +274,8 @@ engine::Routine GameManager::OnExtractResource() {
         co_return;
     }
     co_await engine::NextFrame();
-    InitExtractPanel();
+    // A panel made this late gets no launch-picture callback: the start hid the splash already, without a panel.
+    MakePanel(false);
 
     std::vector<std::string> lines;
     std::string text = listFile.text;

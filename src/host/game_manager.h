@@ -107,6 +107,8 @@ class GameManager : public Manager {
     engine::Routine LoadFinish();
     bool ResourcesReady();
     std::string FileListName();
+    /// The panel from its template, unless one exists; with `launchCallback`, its launch picture starts LoadFinish.
+    void MakePanel(bool launchCallback);
     void StartFlow(Step first);
     void Fail(const std::string& why);
     void Panel(const std::function<void(UIExtractBundleRes&)>& fn);

@@ -149,7 +149,7 @@ engine::Routine GameManager::OnUpdateResource() {
         next_ = Step::Init;
         co_return;
     }
-    InitExtractPanel();
+    MakePanel(false);  // made this late, as during the extraction: the start hid the splash already
     std::string dir = Util::DataPath();
     auto& loader = engine().Get<engine::WebLoader>();
     std::string local = GetLocalVersion();

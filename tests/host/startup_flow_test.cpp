@@ -2,6 +2,7 @@
 // the thread manager and checked, then the hand-over; with faults of the network and of the files on the way.
 #include "startup_fixture.h"
 
+#include "engine/assets/app_assets.h"
 #include "engine/input/pointer_events.h"
 #include "engine/platform/open_url.h"
 #include "host/java_activity.h"
@@ -295,6 +296,30 @@ TEST_F(FlowTest, ThePanelFollowsTheFlowAndRepairExtractsAgain) {
     EXPECT_EQ(Game()->extractComp.Get(), nullptr);
     EXPECT_EQ(engine_->scene().Find("ExtractBundleResPanel"), nullptr);
     Game()->InitFinished();  // without a panel: nothing
+}
+
+TEST_F(FlowTest, APanelMadeLateLeavesTheSplashToTheStart) {
+    // No template at the start: the splash goes then. One set later makes the panel during the extraction, or at a
+    // retried version check once the resources are in place; its launch picture must not hide the splash again.
+    Package();
+    panel = true;
+    for (bool extracted : {false, true}) {
+        if (extracted) update.replyFaults = {"500"};
+        StartEngine();
+        engine_->Get<StartupPanelSetting>().path.clear();
+        engine_->Frame(1.0 / 30.0);
+        ASSERT_EQ(Game()->extractComp.Get(), nullptr);
+        Game()->extractResPrefab = std::dynamic_pointer_cast<engine::Template>(
+            engine_->Get<engine::AppAssets>().Load("UI/ExtractPanel.json", engine::Template::StaticClass()));
+        ASSERT_TRUE(RunFlow()) << extracted;
+        auto* p = Game()->extractComp.Get();
+        ASSERT_NE(p, nullptr) << "the flow makes the panel once a template is set; " << extracted;
+        RunUntil([] { return false; }, std::chrono::milliseconds(500));  // the panel's launch picture is handled
+        EXPECT_EQ(p->Tip(), "Please wait while the resource is initialized...") << extracted;
+        EXPECT_EQ(engine_->Get<JavaActivity>().HideSplashCount(), 1) << extracted;
+        engine_->Shutdown();
+        engine_.reset();
+    }
 }
 
 }  // namespace
