@@ -75,6 +75,10 @@ std::string MapSegments(std::string_view path, F&& transform) {
 
 }  // namespace
 
+bool DataEncryptDecrypt::InitEncrypt() {
+    return InitEncrypt(AppConst::ClientKey);
+}
+
 bool DataEncryptDecrypt::InitEncrypt(std::int64_t clientKey) {
     return DecryptClientKey(clientKey, *m_RandomLength, *m_EncryptLength, *m_EncryptKey);
 }

@@ -17,7 +17,9 @@ class DataEncryptDecrypt {
   public:
     DataEncryptDecrypt() = default;
 
-    /// Decodes the client key into the three process-wide parameters; they stay 0 when it does not decode.
+    /// Decodes AppConst.ClientKey into the three process-wide parameters; they stay 0 when it does not decode.
+    static bool InitEncrypt();
+    /// The same for another client key.
     static bool InitEncrypt(std::int64_t clientKey);
     /// Reads the three fields of a client key; the out arguments are written only when all three decode.
     static bool DecryptClientKey(std::int64_t clientKey, std::int32_t& randHeadLength, std::int32_t& encryptLength,
@@ -67,7 +69,8 @@ template <class C>
 void DataEncryptDecrypt::Describe(C& c) {
     using D = DataEncryptDecrypt;
     c.template Constructor<>();
-    c.Static("InitEncrypt", &D::InitEncrypt);
+    c.Static("InitEncrypt", static_cast<bool (*)()>(&D::InitEncrypt));
+    c.Static("InitEncrypt", static_cast<bool (*)(std::int64_t)>(&D::InitEncrypt));
     c.Static("DecryptClientKey", &D::DecryptClientKey);
     c.Static("EncryptClientKey", &D::EncryptClientKey);
     c.Static("GetRandomLength", &D::GetRandomLength);

@@ -23,7 +23,7 @@ void Main::Start() {
     AppConst::ClientKey = m_ClientKey;
     AppConst::AssetBundleOffset = m_AssetBundleOffset;
     // The scrambling is ready before anything builds a resource path.
-    DataEncryptDecrypt::InitEncrypt(AppConst::ClientKey);
+    DataEncryptDecrypt::InitEncrypt();
     AppFacade::Instance().StartUp();
 }
 

@@ -6,7 +6,12 @@
 #include <stdexcept>
 
 #include "common/app_const.h"
+#include "engine/core/class_registry.h"
 #include "engine/core/describe.h"
+#include "engine/core/engine.h"
+#include "script/binder.h"
+#include "script/machine.h"
+#include "script/register.h"
 
 namespace vantor {
 namespace {
@@ -63,6 +68,30 @@ TEST(DataEncryptDecrypt, InitEncryptSetsOrClearsNothing) {
     EXPECT_EQ(D::GetEncryptKey(), 90);
     EXPECT_FALSE(D::InitEncrypt(123));
     EXPECT_EQ(D::GetEncryptKey(), 90);
+}
+
+TEST(DataEncryptDecrypt, ScriptsInitialiseFromTheApplicationsClientKey) {
+    engine::Engine engine;
+    engine.logger().SetEcho(false);
+    script::RegisterScriptClasses(engine.classes());
+    script::Register<DataEncryptDecrypt>(engine.classes());
+    script::Machine m(engine);
+    m.InstallClasses(engine.classes());
+    AppConst::ClientKey = D::EncryptClientKey(3, 7, 33);
+    ASSERT_TRUE(m.DoString(R"(
+        function Init()
+            return DataEncryptDecrypt.InitEncrypt(), DataEncryptDecrypt.GetRandomLength(),
+                   DataEncryptDecrypt.GetEncryptLength(), DataEncryptDecrypt.GetEncryptKey()
+        end)"));
+    auto out = m.CallFunction("Init", {});
+    ASSERT_TRUE(out);
+    ASSERT_EQ(out->size(), 4u);
+    EXPECT_EQ((*out)[0].AsBool(), true);
+    EXPECT_EQ((*out)[1].AsNumber(), 3);
+    EXPECT_EQ((*out)[2].AsNumber(), 7);
+    EXPECT_EQ((*out)[3].AsNumber(), 33);
+    m.Close();
+    engine.Shutdown();
 }
 
 TEST(DataEncryptDecrypt, SegmentsScrambleToLowerCaseBase32) {
