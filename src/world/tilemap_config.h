@@ -83,8 +83,20 @@ class TilemapConfig : public engine::Component {
     engine::Transform* protectShieldParent() const {
         return m_ProtectShieldParent.Get();
     }
+    /// Copies: a layer entry is a value, so a script that changes one it read leaves the configuration as it is.
     std::vector<std::shared_ptr<TilemapInfo>> tilemapInfos() const {
-        return m_TilemapInfos;
+        std::vector<std::shared_ptr<TilemapInfo>> out;
+        out.reserve(m_TilemapInfos.size());
+        for (const auto& info : m_TilemapInfos) {
+            std::shared_ptr<TilemapInfo> copy;
+            if (info) {
+                copy = std::make_shared<TilemapInfo>();
+                copy->layer = info->layer;
+                copy->tilemap = info->tilemap;
+            }
+            out.push_back(std::move(copy));
+        }
+        return out;
     }
 };
 

@@ -163,6 +163,9 @@ TEST_F(MapScripts, LayersFilledInTheScene) {
         local infos = config.tilemapInfos
         ok = config:GetLayer("Ground") == ground and config:GetLayer("Roads") == roads
              and config:GetLayer("ground") == nil and infos.n == 3 and infos[2].layer == "Roads"
+        -- An entry read is a copy of the layer, as a value is.
+        infos[2].layer = "Rivers"
+        ok = ok and config:GetLayer("Roads") == roads and config.tilemapInfos[2].layer == "Roads"
     )");
     EXPECT_TRUE(m->DoString("assert(ok)"));
 
