@@ -229,16 +229,6 @@ void RemoteLog::OnConnected(const std::shared_ptr<Link>& link, bool ok, const st
     Pump(link);
 }
 
-void RemoteLog::setConnectFunction(const script::LuaFunction& fn) {
-    setConnectCallback(fn ? OnConnectResult([fn](bool connected) { fn.Call(connected); }) : nullptr);
-    scriptCallbacks_[0] = fn;
-}
-
-void RemoteLog::setDisconnectFunction(const script::LuaFunction& fn) {
-    setDisconnectCallback(fn ? OnDisconnect([fn] { fn.Call(); }) : nullptr);
-    scriptCallbacks_[1] = fn;
-}
-
 bool RemoteLog::TakeCommands(RemoteLogCutter& cutter, std::span<const std::uint8_t> received) {
     cutter.Feed(received);
     while (auto command = cutter.Next()) {

@@ -17,7 +17,6 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "net/remote_log_frame.h"
-#include "script/function.h"
 
 namespace vantor {
 
@@ -48,20 +47,12 @@ class RemoteLog : public engine::Object {
     /// Messages waiting to be sent (tests read it).
     std::size_t pendingCount() const;
 
-    void setConnectCallback(OnConnectResult fn) {
-        m_connectCallback = std::move(fn);
-        scriptCallbacks_[0].Reset();
-    }
-    void setDisconnectCallback(OnDisconnect fn) {
-        m_disconnectCallback = std::move(fn);
-        scriptCallbacks_[1].Reset();
-    }
-    /// The scripts' side of the two callbacks: a Lua function that a script set reads back as itself (one that
-    /// host code set reads as nil), so that a script can chain to the one before.
-    void setConnectFunction(const script::LuaFunction& fn);
-    void setDisconnectFunction(const script::LuaFunction& fn);
-    const script::LuaFunction& connectFunction() const { return scriptCallbacks_[0]; }
-    const script::LuaFunction& disconnectFunction() const { return scriptCallbacks_[1]; }
+    /// Main thread. A Lua function that a script set reads back as itself (one that host code set reads as nil),
+    /// so that a script can chain to the one before.
+    void setConnectCallback(OnConnectResult fn) { m_connectCallback = std::move(fn); }
+    void setDisconnectCallback(OnDisconnect fn) { m_disconnectCallback = std::move(fn); }
+    const OnConnectResult& connectCallback() const { return m_connectCallback; }
+    const OnDisconnect& disconnectCallback() const { return m_disconnectCallback; }
 
     /// Any thread, inside the logger: files the message and asks for a send; never logs.
     void OnLog(const std::string& text, const std::string& stack, engine::LogType type);
@@ -106,9 +97,8 @@ class RemoteLog : public engine::Object {
     OnConnectResult m_connectCallback;
     OnDisconnect m_disconnectCallback;
     std::atomic<bool> m_isListener{false};
-    std::weak_ptr<Listeners> listeners_;      // of the engine whose logger this instance listens to
-    script::LuaFunction scriptCallbacks_[2];  // connect, disconnect
-    RemoteLogCutter handedOver_;              // the main thread's: receipts that scripts hand to ReadCallback
+    std::weak_ptr<Listeners> listeners_;  // of the engine whose logger this instance listens to
+    RemoteLogCutter handedOver_;          // the main thread's: receipts that scripts hand to ReadCallback
 };
 
 template <class C>
@@ -119,8 +109,8 @@ void RemoteLog::Describe(C& c) {
     c.Method("Disconnect", &RemoteLog::Disconnect);
     c.Static("ReadCallback", &RemoteLog::ReadCallback);
     c.Property("connectState", &RemoteLog::connectState);
-    c.Property("connectCallback", &RemoteLog::connectFunction, &RemoteLog::setConnectFunction);
-    c.Property("disconnectCallback", &RemoteLog::disconnectFunction, &RemoteLog::setDisconnectFunction);
+    c.Property("connectCallback", &RemoteLog::connectCallback, &RemoteLog::setConnectCallback);
+    c.Property("disconnectCallback", &RemoteLog::disconnectCallback, &RemoteLog::setDisconnectCallback);
     c.StaticProperty("Instance", &RemoteLog::Instance);
 }
 

@@ -42,11 +42,11 @@ void RemoteLogStart::Describe(C& c) {
     c.Field("host", &RemoteLogStart::host);
     c.Field("port", &RemoteLogStart::port);
     c.Property(
-        "connectCallback", +[](RemoteLogStart& s) { return s.log->connectFunction(); },
-        +[](RemoteLogStart& s, const script::LuaFunction& fn) { s.log->setConnectFunction(fn); });
+        "connectCallback", +[](RemoteLogStart& s) { return s.log->connectCallback(); },
+        +[](RemoteLogStart& s, RemoteLog::OnConnectResult fn) { s.log->setConnectCallback(std::move(fn)); });
     c.Property(
-        "disconnectCallback", +[](RemoteLogStart& s) { return s.log->disconnectFunction(); },
-        +[](RemoteLogStart& s, const script::LuaFunction& fn) { s.log->setDisconnectFunction(fn); });
+        "disconnectCallback", +[](RemoteLogStart& s) { return s.log->disconnectCallback(); },
+        +[](RemoteLogStart& s, RemoteLog::OnDisconnect fn) { s.log->setDisconnectCallback(std::move(fn)); });
 }
 
 class RemoteLogAutoConnect : public engine::Component {
