@@ -23,7 +23,7 @@ class DelegateUtil {
     using VoidDelegate = std::function<void(engine::SceneObject*, engine::PointerEventData*)>;
     /// A callback that calls `func` with its one text each time; the reference lives as long as the callback.
     static StringDelegate StringDelegateFunc(const script::LuaFunction& func) {
-        return [func](const std::string& text) { func.Call(text); };
+        return script::LuaCallback<void, const std::string&>{func};
     }
 };
 

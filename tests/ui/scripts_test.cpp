@@ -177,7 +177,8 @@ TEST_F(ScriptTest, CallbackPropertiesReadBackTheFunctionsSet) {
         local o = Engine.SceneObject("callbacks")
         local read = {}
         for _, c in ipairs({ {TimeTick, "onUpdate"}, {TimeTick, "onComplete"}, {Localization, "textHandle"},
-                             {LocalizationImage, "OnCompleted"}, {CollisionEventHandler, "onTriggerEnter2D"} }) do
+                             {LocalizationImage, "OnCompleted"}, {CollisionEventHandler, "onTriggerEnter2D"},
+                             {ChangeButton, "onChange"}, {RichText, "onLinkClick"} }) do
             local comp = o:GetComponent(c[1]) or o:AddComponent(c[1])
             local before = comp[c[2]]
             comp[c[2]] = f
@@ -189,7 +190,7 @@ TEST_F(ScriptTest, CallbackPropertiesReadBackTheFunctionsSet) {
     )"));
     EXPECT_EQ(Global("callbacks"),
               "onUpdate:nil,true,nil onComplete:nil,true,nil textHandle:nil,true,nil OnCompleted:nil,true,nil "
-              "onTriggerEnter2D:nil,true,nil");
+              "onTriggerEnter2D:nil,true,nil onChange:nil,true,nil onLinkClick:nil,true,nil");
 }
 
 // The 3D notifications reach the scripts through the handler's delegates, with the engine's records.

@@ -28,7 +28,6 @@ void RichText::OnDestroy() {
     m_Pictures.clear();
     m_AssetDataDict.clear();
     onLinkClick = nullptr;
-    m_ScriptLinkClick = {};
 }
 
 // --- Properties ---
@@ -100,7 +99,6 @@ engine::Texture* RichText::mainTexture() const {
 }
 
 void RichText::SetOnClickEvent(const script::LuaFunction& func) {
-    m_ScriptLinkClick = func;
     onLinkClick = func ? DelegateUtil::StringDelegateFunc(func) : nullptr;
 }
 

@@ -95,8 +95,6 @@ class RichText : public engine::Text,
 
     /// Sets onLinkClick to call `func` (none for an empty function).
     void SetOnClickEvent(const script::LuaFunction& func);
-    /// The scripts' view of onLinkClick: the Lua function they set, if any.
-    script::LuaFunction scriptLinkClick() const { return m_ScriptLinkClick; }
     void CalculateLayoutInputHorizontal() {}
     void CalculateLayoutInputVertical() {}
     /// Sets the rectangle's size delta.
@@ -174,7 +172,6 @@ class RichText : public engine::Text,
     bool m_Populating = false;
     const engine::Font* m_LaidOutFont = nullptr;
     std::string m_lastText;
-    script::LuaFunction m_ScriptLinkClick;
 };
 
 template <class C>
@@ -191,7 +188,8 @@ void RichText::Describe(C& c) {
     c.Field("m_PreWidth", &R::m_PreWidth).NotScripted();
     c.Field("m_PreHeight", &R::m_PreHeight).NotScripted();
     c.Field("m_RefHeightGoName", &R::m_RefHeightGoName).NotScripted();
-    c.Property("onLinkClick", &R::scriptLinkClick, &R::SetOnClickEvent);
+    c.Property(
+        "onLinkClick", [](R& r) { return r.onLinkClick; }, &R::SetOnClickEvent);
     c.StaticField("emotePngPathFormat", &R::emotePngPathFormat);
     c.StaticField("animEmotePrefabPathFormat", &R::animEmotePrefabPathFormat);
     c.StaticField("cIconPngPathFormat", &R::cIconPngPathFormat);

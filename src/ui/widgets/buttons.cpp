@@ -32,15 +32,6 @@ void ChangeButton::SetIsOn(bool on) {
     if (m_OnChange) m_OnChange(on);
 }
 
-void ChangeButton::SetScriptOnChange(const script::LuaFunction& fn) {
-    scriptOnChange_ = fn;
-    if (fn) {
-        m_OnChange = [fn](bool on) { fn.Call(on); };
-    } else {
-        m_OnChange = nullptr;
-    }
-}
-
 void ChangeButton::OnPointerClick(engine::PointerEventData&) {
     SetIsOn(!m_IsOn);
 }

@@ -10,7 +10,6 @@
 #include "engine/core/ref.h"
 #include "engine/physics2d/polygon_collider_2d.h"
 #include "engine/render/renderers.h"
-#include "script/function.h"
 
 namespace vantor {
 
@@ -51,20 +50,14 @@ class ChangeButton : public engine::Component, public engine::IPointerClickHandl
     void SetOnObj(engine::SceneObject* o) { m_OnObj = o; }
     engine::SceneObject* offObj() const { return m_OffObj.Get(); }
     void SetOffObj(engine::SceneObject* o) { m_OffObj = o; }
-    void SetOnChange(OnChangeClick fn) {
-        m_OnChange = std::move(fn);
-        scriptOnChange_.Reset();
-    }
-    /// The scripts' view of onChange: the Lua function they set, if any.
-    script::LuaFunction scriptOnChange() const { return scriptOnChange_; }
-    void SetScriptOnChange(const script::LuaFunction& fn);
+    const OnChangeClick& onChange() const { return m_OnChange; }
+    void SetOnChange(OnChangeClick fn) { m_OnChange = std::move(fn); }
 
     engine::Ref<engine::SceneObject> m_OnObj, m_OffObj;
     bool m_IsOn = false;
 
   private:
     OnChangeClick m_OnChange;
-    script::LuaFunction scriptOnChange_;
 };
 
 template <class C>
@@ -74,7 +67,7 @@ void ChangeButton::Describe(C& c) {
     c.Field("m_IsOn", &ChangeButton::m_IsOn).NotScripted();
     c.Method("ChangeState", &ChangeButton::ChangeState);
     c.Property("isOn", &ChangeButton::isOn, &ChangeButton::SetIsOn);
-    c.Property("onChange", &ChangeButton::scriptOnChange, &ChangeButton::SetScriptOnChange);
+    c.Property("onChange", &ChangeButton::onChange, &ChangeButton::SetOnChange);
     c.Property("onObj", &ChangeButton::onObj, &ChangeButton::SetOnObj);
     c.Property("offObj", &ChangeButton::offObj, &ChangeButton::SetOffObj);
 }
