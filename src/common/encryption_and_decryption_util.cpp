@@ -18,9 +18,7 @@ struct CipherKeys : engine::Service {
 
 // The running engine's tables; where no engine runs (a tool), the process's.
 CipherKeys& Keys() {
-    if (auto* k = engine::CurrentService<CipherKeys>()) return *k;
-    static CipherKeys outside;
-    return outside;
+    return engine::CurrentOrProcessService<CipherKeys>();
 }
 
 std::span<std::uint8_t> Range(std::span<std::uint8_t> data, std::int32_t startIndex, std::int32_t length) {

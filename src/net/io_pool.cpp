@@ -21,9 +21,7 @@ struct EnginePool : engine::Service {
 // Where no engine runs (a tool, a test of the connection alone), the process's pool. Connections that take over
 // each other's sessions must complete on one pool.
 EnginePool& Slot() {
-    if (auto* slot = engine::CurrentService<EnginePool>()) return *slot;
-    static EnginePool outside;
-    return outside;
+    return engine::CurrentOrProcessService<EnginePool>();
 }
 
 void Release(EnginePool& slot) {

@@ -38,9 +38,7 @@ struct Constants : engine::Service {
 
 // The running engine's constants; where no engine runs (a tool, a test of the connection alone), the process's.
 std::array<std::atomic<std::int32_t>, kLimits.size()>& Values() {
-    if (auto* v = engine::CurrentService<Constants>()) return v->slots;
-    static Constants outside;
-    return outside.slots;
+    return engine::CurrentOrProcessService<Constants>().slots;
 }
 
 }  // namespace

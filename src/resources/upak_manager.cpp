@@ -14,18 +14,12 @@ namespace fs = std::filesystem;
 namespace {
 /// The running engine owns the table, so that a fresh engine starts with an empty one.
 struct UPakManagerSlot : engine::Service {
-    explicit UPakManagerSlot(engine::Engine&) {}
     UPakManager table;
 };
 }  // namespace
 
 UPakManager& UPakManager::Instance() {
-    auto* e = engine::Engine::Current();
-    if (!e) {
-        static UPakManager outside;  // tools that run no engine
-        return outside;
-    }
-    return e->Get<UPakManagerSlot>().table;
+    return engine::CurrentOrProcessService<UPakManagerSlot>().table;  // tools run no engine
 }
 
 std::optional<UPakManager::PackStamp> UPakManager::StampOf(const fs::path& pack) {

@@ -179,4 +179,13 @@ T* CurrentService() {
     return e ? &e->Get<T>() : nullptr;
 }
 
+/// The running engine's singleton T; where no engine runs (a tool, a test of plain values), one T that the process
+/// keeps.
+template <class T>
+T& CurrentOrProcessService() {
+    if (auto* s = CurrentService<T>()) return *s;
+    static T outside;
+    return outside;
+}
+
 }  // namespace engine
