@@ -10,6 +10,7 @@
 #include "net/network_sync_queue.h"
 #include "net/tcp_common.h"
 #include "net/tcp_connector.h"
+#include "support/game_session.h"
 
 namespace {
 
@@ -27,10 +28,7 @@ std::vector<bench::Result> QuietConnection() {
     std::shared_ptr<Zub::NetworkSyncQueue> queues;
     std::shared_ptr<Zub::ClientSession> client;
     Zub::TCPConnector connector;
-    connector.connectHandler([&](const std::shared_ptr<Zub::TCPSession>& session) {
-        queues = std::make_shared<Zub::NetworkSyncQueue>();
-        client = Zub::ClientSession::Create(session, queues, std::make_shared<Zub::BytesProtocolResolver>());
-    });
+    vantor::test::MakeSessionOnConnect(connector, queues, client);
     const long before = ResidentBytes();  // the connector's pool, and its thread's stack, started with it
     connector.Connect("127.0.0.1", listener.port, std::make_shared<Zub::BytesProtocolResolver>());
     int peer = listener.Accept();

@@ -23,6 +23,7 @@
 #include "net/network_sync_queue.h"
 #include "net/tcp_common.h"
 #include "net/tcp_connector.h"
+#include "support/game_session.h"
 
 namespace {
 
@@ -75,10 +76,7 @@ struct GameConnection {
     int peer = -1;
 
     explicit GameConnection(const Listener& l) {
-        connector.connectHandler([this](const std::shared_ptr<Zub::TCPSession>& session) {
-            queues = std::make_shared<Zub::NetworkSyncQueue>();
-            client = Zub::ClientSession::Create(session, queues, std::make_shared<Zub::BytesProtocolResolver>());
-        });
+        vantor::test::MakeSessionOnConnect(connector, queues, client);
         connector.Connect("127.0.0.1", l.port, std::make_shared<Zub::BytesProtocolResolver>());
         peer = l.Accept();
         const auto t0 = Clock::now();

@@ -8,6 +8,7 @@
 #include "net/client_session.h"
 #include "net/loopback_peer.h"
 #include "net/tcp_connector.h"
+#include "support/game_session.h"
 
 namespace {
 
@@ -46,10 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::shared_ptr<Zub::NetworkSyncQueue> queues;
     std::shared_ptr<Zub::ClientSession> client;
     Zub::TCPConnector connector;
-    connector.connectHandler([&](const std::shared_ptr<Zub::TCPSession>& session) {
-        queues = std::make_shared<Zub::NetworkSyncQueue>();
-        client = Zub::ClientSession::Create(session, queues, std::make_shared<Zub::BytesProtocolResolver>());
-    });
+    vantor::test::MakeSessionOnConnect(connector, queues, client);
     if (!connector.Connect("127.0.0.1", peer->port(), std::make_shared<Zub::BytesProtocolResolver>()) ||
         !peer->Accept() || !queues)
         __builtin_trap();

@@ -11,6 +11,7 @@
 #include "loopback_peer.h"
 #include "net/client_session.h"
 #include "net/tcp_connector.h"
+#include "support/game_session.h"
 
 namespace {
 
@@ -38,10 +39,7 @@ class Connection : public ::testing::Test {
     /// A connector wired as the manager wires a first connect: new queues and client session on success.
     std::unique_ptr<Zub::TCPConnector> FirstConnector() {
         auto made = std::make_unique<Zub::TCPConnector>();
-        made->connectHandler([this](const std::shared_ptr<Zub::TCPSession>& session) {
-            queues = std::make_shared<Zub::NetworkSyncQueue>();
-            client = Zub::ClientSession::Create(session, queues, std::make_shared<Zub::BytesProtocolResolver>());
-        });
+        vantor::test::MakeSessionOnConnect(*made, queues, client);
         made->failHandler([this] { fails.fetch_add(1); });
         return made;
     }
@@ -208,10 +206,7 @@ TEST_F(Connection, ShuttingThePoolDownClosesOpenConnectionsQuickly) {
     LoopbackPeer peer;
     auto pool = std::make_shared<Zub::IoPool>(2);
     auto own = std::make_unique<Zub::TCPConnector>(pool);
-    own->connectHandler([this](const std::shared_ptr<Zub::TCPSession>& session) {
-        queues = std::make_shared<Zub::NetworkSyncQueue>();
-        client = Zub::ClientSession::Create(session, queues, std::make_shared<Zub::BytesProtocolResolver>());
-    });
+    vantor::test::MakeSessionOnConnect(*own, queues, client);
     ASSERT_TRUE(own->Connect("127.0.0.1", peer.port(), std::make_shared<Zub::BytesProtocolResolver>()));
     ASSERT_TRUE(peer.Accept());
     EXPECT_EQ(NextState(), NETWORK_STATE::CONNECT);

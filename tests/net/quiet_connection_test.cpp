@@ -10,6 +10,7 @@
 #include "loopback_peer.h"
 #include "net/client_session.h"
 #include "net/tcp_connector.h"
+#include "support/game_session.h"
 
 namespace {
 thread_local std::size_t allocations = 0;
@@ -40,10 +41,7 @@ TEST(QuietConnection, ItsFrameStepAllocatesNothing) {
     std::shared_ptr<Zub::NetworkSyncQueue> queues;
     std::shared_ptr<Zub::ClientSession> client;
     Zub::TCPConnector connector;
-    connector.connectHandler([&](const std::shared_ptr<Zub::TCPSession>& session) {
-        queues = std::make_shared<Zub::NetworkSyncQueue>();
-        client = Zub::ClientSession::Create(session, queues, std::make_shared<Zub::BytesProtocolResolver>());
-    });
+    vantor::test::MakeSessionOnConnect(connector, queues, client);
     ASSERT_TRUE(connector.Connect("127.0.0.1", peer.port(), std::make_shared<Zub::BytesProtocolResolver>()));
     ASSERT_TRUE(peer.Accept());
     ASSERT_TRUE(WaitUntil([&] { return queues->HasNetworkStateEvent(); }));
